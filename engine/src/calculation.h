@@ -1,0 +1,19 @@
+// The calculation steps: evaluate the number side one operation per line, deepest group first.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sorn {
+
+struct Calculation {
+  std::u16string RekningList;  // HashList; every item but the last ends in "="
+  std::size_t Rekningar = 0;   // items appended after the first two
+  std::u16string UtfallText;   // +(x)= and the result
+};
+
+// From the final forming equation. Throws Refusal or Failure from the arithmetic.
+Calculation CalculateSteps(std::u16string_view finalEquation);
+
+}  // namespace sorn

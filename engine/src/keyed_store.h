@@ -1,0 +1,24 @@
+// Keyed stores and the parenthesis map, kept in one text each.
+// A record is "#" group "," field "¤" value; a store with records ends with one more "#".
+// A key is "[" group "," field "]". Integers that cannot be read throw Failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sorn {
+
+std::u16string FindKeyOfValue(std::u16string_view store, std::u16string_view value);
+std::u16string ValueOfKey(std::u16string_view store, std::u16string_view key);
+std::u16string KeyGroup(std::u16string_view key);
+std::u16string DropKeyGroup(std::u16string_view store, std::u16string_view group);
+std::u16string NextKey(std::u16string_view key);
+
+// The map of every parenthesis of `text`: field 1 its depth, field 2 its position, depth records first.
+std::u16string MapParentheses(std::u16string_view pair, std::u16string_view text);
+std::u16string MaxDepth(std::u16string_view pair, std::u16string_view text);
+// The leftmost group at `depth`, both parentheses included.
+std::u16string ParenthesisSpan(std::u16string_view text, std::u16string_view map, std::u16string_view depth);
+std::u16string DropParenthesisPair(std::u16string_view map, std::u16string_view depth);
+
+}  // namespace sorn
