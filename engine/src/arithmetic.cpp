@@ -1,7 +1,227 @@
+// The arithmetic of one operation, in the 80-bit extended format (long double on x86-64).
+// Numbers are read with std::from_chars and written with std::to_chars, which never follow the process locale.
+// Errors are found from the operands and the values (infinity, NaN), never from floating-point traps.
 #include "arithmetic.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <stdexcept>
+#include <system_error>
+
+#include "chars.h"
 #include "messages.h"
+
 namespace sorn {
-OperationResult Operate(char16_t, std::u16string_view, std::u16string_view) {
-  throw Failure{u"The calculation stage is not built yet"};
+
+static_assert(LDBL_MANT_DIG == 64, "the arithmetic needs the 80-bit extended format");
+
+namespace {
+
+[[noreturn]] void Fail(std::u16string_view text) { throw Failure{std::u16string(text)}; }
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+std::size_t SkipDigits(std::u16string_view text, std::size_t i) {
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i;
 }
+
+// True when `text` is an optional sign, digits, optionally "," and digits, optionally an exponent part
+// ("E" or "e", an optional sign, digits).
+bool HasNumberForm(std::u16string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && IsSign(text[i])) ++i;
+  std::size_t next = SkipDigits(text, i);
+  if (next == i) return false;
+  i = next;
+  if (i < text.size() && text[i] == u',') {
+    next = SkipDigits(text, i + 1);
+    if (next == i + 1) return false;
+    i = next;
+  }
+  if (i < text.size() && (text[i] == u'E' || text[i] == u'e')) {
+    ++i;
+    if (i < text.size() && IsSign(text[i])) ++i;
+    next = SkipDigits(text, i);
+    if (next == i) return false;
+    i = next;
+  }
+  return i == text.size();
+}
+
+enum class Reading { Read, Unreadable, OutOfRange };
+
+// Reads a text that has the number form, with "," as the decimal separator.
+Reading ReadCommaText(std::u16string_view text, long double& value) {
+  if (!HasNumberForm(text)) return Reading::Unreadable;
+  std::string ascii;
+  ascii.reserve(text.size());
+  for (const char16_t c : text) ascii += c == u',' ? '.' : static_cast<char>(c);
+  const char* first = ascii.data();
+  const char* last = first + ascii.size();
+  if (*first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  if (error == std::errc::result_out_of_range) return Reading::OutOfRange;
+  return error == std::errc() && end == last ? Reading::Read : Reading::Unreadable;
+}
+
+std::u16string WithCommas(std::u16string_view text) {
+  std::u16string swapped(text);
+  for (char16_t& c : swapped) {
+    if (c == u'.') c = u',';
+  }
+  return swapped;
+}
+
+// Reads an operand text. A text that is not a number, or whose value lies outside the extended range
+// (beyond about 1.19E4932 or below the smallest normal value in size), fails with the conversion error.
+long double ReadOperand(std::u16string_view operand) {
+  const std::u16string text = WithCommas(operand);
+  long double value = 0;
+  if (ReadCommaText(text, value) != Reading::Read) throw Failure{NotAValidFloatText(text)};
+  return value;
+}
+
+long double Checked(long double value) {
+  if (std::isnan(value)) Fail(InvalidOperationText);
+  if (std::isinf(value)) Fail(OverflowText);
+  return value;
+}
+
+// u to the power v, by the power rule: repeated squaring for a whole exponent up to 2147483647 in size;
+// otherwise 0 for the base 0, and e to the power v·ln u for a positive base.
+long double Power(long double u, long double v) {
+  if (v == std::trunc(v) && std::fabs(v) <= 2147483647.0L) {
+    auto n = static_cast<std::uint32_t>(std::fabs(v));
+    long double product = 1.0L;
+    long double square = u;
+    while (n != 0) {
+      if ((n & 1U) != 0) product *= square;
+      n >>= 1U;
+      if (n != 0) square *= square;
+    }
+    product = Checked(product);
+    if (v >= 0) return product;
+    if (product == 0) Fail(u == 0 ? DivisionByZeroText : OverflowText);  // 1 ÷ 0, or 1 ÷ an underflowed power
+    return Checked(1.0L / product);
+  }
+  if (u == 0) return 0.0L;
+  if (u < 0) Fail(InvalidOperationText);
+  return Checked(std::exp(v * std::log(u)));
+}
+
+long double Compute(char16_t operation, long double a, long double b) {
+  switch (operation) {
+    case u'+':
+      return Checked(a + b);
+    case u'-':
+      return Checked(a - b);
+    case MiddleDot:
+      return Checked(a * b);
+    case u':':
+      if (b == 0) Fail(a == 0 ? InvalidOperationText : DivisionByZeroText);
+      return Checked(a / b);
+    case u'/':
+      return Power(a, b);
+    case u'\\':
+      if (a < 0) throw Refusal{Rule::RootOfNegative};
+      if (b == 0) Fail(DivisionByZeroText);
+      return Power(a, Checked(1.0L / b));
+    default:
+      throw std::logic_error("not an operation character");
+  }
+}
+
+// The general format with 15 significant digits and "," as the decimal separator: plain notation for a
+// decimal exponent E (value = 0.d1d2… × 10^E) from -3 to 15, exponent notation otherwise ("1E15", "1,5E-5").
+std::u16string GeneralText(long double value) {
+  if (value == 0) return u"0";  // also -0: zero is never written with a sign
+  char buffer[64];
+  // Scientific notation with 14 digits after the point: d.dddddddddddddde±X, correctly rounded.
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+  const std::size_t mark = scientific.find('e');
+  const bool negative = scientific.front() == '-';
+  std::string digits;
+  for (const char c : scientific.substr(0, mark)) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent10 = 0;  // the exponent of d1.d2… × 10^exponent10
+  std::string_view exponentText = scientific.substr(mark + 1);
+  if (exponentText.front() == '+') exponentText.remove_prefix(1);
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent10);
+  const int e = exponent10 + 1;
+
+  std::u16string text;
+  if (negative) text += u'-';
+  const auto count = static_cast<int>(digits.size());
+  if (e >= -3 && e <= 15) {
+    if (e >= 1) {
+      for (int i = 0; i < e; ++i) text += i < count ? static_cast<char16_t>(digits[i]) : u'0';
+      if (count > e) {
+        text += u',';
+        for (int i = e; i < count; ++i) text += static_cast<char16_t>(digits[i]);
+      }
+    } else {
+      text += u"0,";
+      text.append(static_cast<std::size_t>(-e), u'0');
+      for (const char c : digits) text += static_cast<char16_t>(c);
+    }
+  } else {
+    text += static_cast<char16_t>(digits[0]);
+    if (count > 1) {
+      text += u',';
+      for (int i = 1; i < count; ++i) text += static_cast<char16_t>(digits[i]);
+    }
+    text += u'E';
+    for (const char c : std::to_string(exponent10)) text += static_cast<char16_t>(c);
+  }
+  return text;
+}
+
+// Keeps at most three digits after the ",". In exponent notation only the mantissa is cut and the exponent
+// stays: 1,5E-5 stays whole, 1,23456789E17 becomes 1,234E17.
+std::u16string CutToThreeDecimals(std::u16string_view text) {
+  const std::size_t comma = text.find(u',');
+  if (comma == std::u16string_view::npos) return std::u16string(text);
+  const std::size_t exponent = text.find(u'E');
+  const std::size_t mantissaEnd = exponent == std::u16string_view::npos ? text.size() : exponent;
+  std::u16string cut(text.substr(0, std::min(mantissaEnd, comma + 4)));
+  if (exponent != std::u16string_view::npos) cut += text.substr(exponent);
+  return cut;
+}
+
+// The cut text of a result. A result so small that the extended format cannot read its text back (below the
+// smallest normal value, about 3.3621E-4932, in size) is written 0, as the cut writes 0,000 for any plain
+// result below 0,001.
+std::u16string ResultText(long double value) {
+  std::u16string text = CutToThreeDecimals(GeneralText(value));
+  long double readBack = 0;
+  if (ReadCommaText(text, readBack) == Reading::OutOfRange && std::fabs(value) < 1) return u"0";
+  return text;
+}
+
+}  // namespace
+
+OperationResult Operate(char16_t operation, std::u16string_view first, std::u16string_view second) {
+  const long double a = ReadOperand(first);
+  const long double b = ReadOperand(second);
+  std::u16string text = ResultText(Compute(operation, a, b));
+  for (char16_t& c : text) {
+    if (c == u',') c = u'.';
+  }
+  OperationResult result;
+  if (!text.empty() && text.front() == u'-') {
+    result.Sign = u'-';
+    text.erase(0, 1);
+  }
+  result.Number = std::move(text);
+  return result;
+}
+
 }  // namespace sorn

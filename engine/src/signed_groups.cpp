@@ -1,0 +1,64 @@
+#include "signed_groups.h"
+
+#include <stdexcept>
+
+#include "chars.h"
+
+namespace sorn {
+
+char16_t ReduceSigns(std::u16string_view run) noexcept {
+  char16_t sign = u'+';
+  for (const char16_t c : run) sign = SignPair(sign, c);
+  return sign;
+}
+
+std::size_t SignRunLength(std::u16string_view text) noexcept {
+  std::size_t n = 0;
+  while (n < text.size() && IsSign(text[n])) ++n;
+  return n;
+}
+
+namespace {
+
+[[noreturn]] void NotInNotation() { throw std::logic_error("text is not in the normal-form notation"); }
+
+}  // namespace
+
+std::vector<Operand> OperandsOf(std::u16string_view group) {
+  if (group.size() < 2 || group.front() != u'(' || group.back() != u')') NotInNotation();
+  const std::size_t last = group.size() - 1;  // the closing ")"
+  std::vector<Operand> operands;
+  if (group.substr(1, last - 1).find(u'(') == std::u16string_view::npos) return operands;  // a leaf
+  std::size_t i = 1;
+  char16_t operation = 0;
+  for (;;) {
+    Operand operand;
+    operand.Operation = operation;
+    operand.Begin = i;
+    while (i < last && IsSign(group[i])) ++i;
+    if (i >= last || group[i] != u'(') NotInNotation();
+    operand.Open = i;
+    std::size_t depth = 0;
+    for (; i < last; ++i) {
+      if (group[i] == u'(') {
+        ++depth;
+      } else if (group[i] == u')' && --depth == 0) {
+        break;
+      }
+    }
+    if (i >= last) NotInNotation();
+    operand.End = ++i;
+    operands.push_back(operand);
+    if (i == last) return operands;
+    operation = group[i];
+    if (!IsIn(OperationChars, operation)) NotInNotation();
+    ++i;
+  }
+}
+
+SignedGroup SplitSignedGroup(std::u16string_view signedGroup) {
+  const std::size_t n = SignRunLength(signedGroup);
+  return {signedGroup.substr(0, n), signedGroup.substr(n)};
+}
+
+}  // namespace sorn
