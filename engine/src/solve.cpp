@@ -21,8 +21,8 @@ SolveOutcome Solve(const SolveRequest& request) {
   const std::u16string equation = RemoveBlanks(request.Text);
   if (auto broken = CheckWholeEquation(equation)) return Refused(*broken);
   if (auto broken = CheckSideRules(equation)) return Refused(*broken);
-  if (auto broken = CheckLayerRules(equation)) return Refused(*broken);
   try {
+    if (auto broken = CheckLayerRules(equation)) return Refused(*broken);
     const std::u16string normalForm = MakeNormalForm(equation);
     const Breakdown breakdown = BreakDown(normalForm);
     const Forming forming = FormSteps(normalForm);
