@@ -16,12 +16,14 @@
 // - a root layer under a minus sign: -(x\a) = N gives x = ((-N)\1)/a.
 // A root is never negative, so where the root layers above meet a number side of the wrong sign the equation
 // has no solution; the root of index 1, (M)\1 = M, ends such a run with the root-of-a-negative message instead
-// of forming a wrong x.
+// of forming a wrong x. The plain two-operand root layer x\a = N keeps its one step, +(x)=+(N/a); a number side
+// that works out negative (x\2=-3 would give x = 9) ends the run with the same message.
 #include "forming.h"
 
 #include <stdexcept>
 #include <vector>
 
+#include "calculation.h"
 #include "chars.h"
 #include "messages.h"
 #include "signed_groups.h"
@@ -99,6 +101,18 @@ std::u16string TimesFactors(std::u16string_view n, const std::vector<std::u16str
   return text;
 }
 
+// Whether the number side N works out to a negative value. An error on the way is left to the calculation
+// steps, which meet it in their own order.
+bool WorksOutNegative(std::u16string_view n) {
+  try {
+    const Calculation value = CalculateSteps(u"+(x)=" + std::u16string(n));
+    return value.UtfallText.size() > 5 && value.UtfallText[5] == u'-';
+  } catch (const Refusal&) {
+  } catch (const Failure&) {
+  }
+  return false;
+}
+
 struct Formed {
   std::u16string XTerm;
   std::u16string NumberSide;
@@ -171,7 +185,11 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       formed.XTerm += xOperand;
       std::u16string m = minus ? u'-' + std::u16string(n) : std::u16string(n);
       // A root layer of three or more operands, or under a minus, guards the sign of what its root must equal.
-      if (!power && (minus || after.size() > 1)) m = Wrap(m, u'\\', u"+(1)");
+      if (!power && (minus || after.size() > 1)) {
+        m = Wrap(m, u'\\', u"+(1)");
+      } else if (!power && WorksOutNegative(n)) {
+        throw Refusal{Rule::RootOfNegative};
+      }
       const char16_t inverse = power ? u'\\' : u'/';
       for (auto it = after.rbegin(); it != after.rend(); ++it) m = Wrap(m, inverse, *it);
       formed.NumberSide = std::move(m);

@@ -181,6 +181,9 @@ TEST(FormSteps, UnknownAsExponentOrRootIndexIsRefused) {
       {"2/3/x=8", u"+(+(2)/+(3)/+(x))=+(8)", Rule::UnknownAsExponent},
       {"8=2\\(x+1) (a group as root index)", u"+(8)=+(+(2)\\+(+(x)++(1)))", Rule::UnknownAsRootIndex},
       {"(2/x)+1=9 (after a sum pass)", u"+(+(+(2)/+(x))++(1))=+(9)", Rule::UnknownAsExponent},
+      // A root is never negative: x\2=-3 has no solution and must not form x = 9.
+      {"x\\2=-3", u"+(+(x)\\+(2))=-(3)", Rule::RootOfNegative},
+      {"(x\\2)+5=1 (after a sum pass)", u"+(+(+(x)\\+(2))++(5))=+(1)", Rule::RootOfNegative},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.equation);
