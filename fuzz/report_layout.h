@@ -1,0 +1,14 @@
+// The promises of a Solve outcome, checked on any input: the fuzz targets use it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sorn/solve.h"
+
+namespace sorn {
+
+// Nothing when the outcome keeps every promise, otherwise what is wrong.
+std::optional<std::string> OutcomeProblem(const SolveOutcome& outcome);
+
+}  // namespace sorn
