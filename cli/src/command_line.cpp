@@ -1,0 +1,46 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "modes.h"
+
+namespace sorn::cli {
+
+int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Sorn checks, breaks down and solves equations in one unknown x, step by step.", "sorn-cli"};
+  app.set_version_flag("--version", std::string("sorn-cli ") + SORN_VERSION);
+  app.footer(
+      "For each EQUATION the report goes to standard output; a refusal (\"Feilmelding: \" and the rule's message)\n"
+      "or a failure goes to standard error. Put -- before an equation that begins with \"-\" (sorn-cli -- -x=5).\n"
+      "\n"
+      "With --jsonl, each line of standard input is one request, {\"Text\": \"3+x=5\", \"ShowOptionalSigns\": false}\n"
+      "(\"ShowOptionalSigns\" may be left out), and each gets one line on standard output, in order:\n"
+      "{\"Kind\": \"Refused\"|\"Failed\"|\"Reported\", \"Text\": \"...\", \"ReportLines\": [...]}, or \"Kind\": \"Invalid\"\n"
+      "with \"line N: <what is wrong>\" for a line that is not a request.\n"
+      "\n"
+      "Exit status: 0 all reported (--jsonl: every line a request), 1 an equation refused or failed,\n"
+      "64 usage error, 65 an invalid line, 70 a request that could not be answered, 74 an input or output error.");
+
+  std::vector<std::string> equations;
+  bool optionalSigns = false;
+  bool jsonLines = false;
+  auto* equationOption = app.add_option("EQUATION", equations, "An equation to solve, such as 3+x=5");
+  auto* signsOption =
+      app.add_flag("--optional-signs", optionalSigns, "Keep every optional sign and parenthesis in the report");
+  app.add_flag("--jsonl", jsonLines, "Read JSON Lines requests on standard input, answer in JSON Lines")
+      ->excludes(equationOption)
+      ->excludes(signsOption);
+
+  try {
+    app.parse(argc, argv);
+    if (!jsonLines && equations.empty()) throw CLI::RequiredError("EQUATION (or --jsonl)");
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error, out, err);
+    return status == 0 ? ExitAllReported : ExitUsage;
+  }
+  return jsonLines ? RunJsonLines(in, out, err) : RunEquations(equations, optionalSigns, out, err);
+}
+
+}  // namespace sorn::cli

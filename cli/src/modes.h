@@ -1,0 +1,34 @@
+// The two modes of sorn-cli over streams: equations given as arguments, and JSON Lines on standard input.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sorn/solve.h"
+
+namespace sorn::cli {
+
+// Exit statuses (the usage, data and I/O ones as in sysexits.h).
+inline constexpr int ExitAllReported = 0;    // arguments: every equation reported; JSON Lines: every line a request
+inline constexpr int ExitNotSolved = 1;      // arguments: an equation was refused or failed
+inline constexpr int ExitUsage = 64;         // bad command line, or an argument that is not valid UTF-8
+inline constexpr int ExitInvalidLine = 65;   // JSON Lines: a line was not a request
+inline constexpr int ExitInternalError = 70; // a request could not be answered (out of memory, an internal fault)
+inline constexpr int ExitIoError = 74;       // the requests could not be read or the answers not written
+
+using Solver = std::function<SolveOutcome(const SolveRequest&)>;
+
+// Solves each equation (UTF-8 bytes) in turn: a report's lines go to out, one per line; a refusal goes to err
+// as "Feilmelding: " and the message; a failure's text goes to err. Every argument is checked for valid UTF-8
+// before any is solved.
+int RunEquations(const std::vector<std::string>& equations, bool showOptionalSigns, std::ostream& out,
+                 std::ostream& err, const Solver& solve = Solve);
+
+// Answers every line of in (a line end is "\n" or "\r\n"; the last line may lack it) with exactly one JSON line
+// on out, in order, flushed at once. Stops early only when out fails or in cannot be read.
+int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve = Solve);
+
+}  // namespace sorn::cli

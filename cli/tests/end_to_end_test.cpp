@@ -1,0 +1,186 @@
+// Runs the built sorn-cli as a process: exit statuses, standard error, closed outputs and large inputs.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json_lines.h"
+#include "sorn/solve.h"
+
+namespace sorn::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// The exit status of a shell command: the program's own status, or 128 + the signal that ended it.
+int StatusOf(int systemResult) {
+  if (systemResult == -1) return -1;
+  if (WIFEXITED(systemResult)) return WEXITSTATUS(systemResult);
+  return 128 + WTERMSIG(systemResult);
+}
+
+class SornCli : public testing::Test {
+ protected:
+  struct Process {
+    int status;
+    std::string out;
+    std::string err;
+  };
+
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("sorn_cli_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path File(const char* name) const { return dir_ / name; }
+
+  // Runs sorn-cli with the arguments and standard input, each output to its file; `redirect` replaces ">out".
+  Process RunCli(const std::vector<std::string>& args, const std::string& input = "",
+                 const std::string& redirect = "") {
+    WriteFile(File("in"), input);
+    std::string command = Quoted(SORN_CLI_PATH);
+    for (const auto& arg : args) command += " " + Quoted(arg);
+    command += " <" + Quoted(File("in")) + " " + (redirect.empty() ? ">" + Quoted(File("out")) : redirect) + " 2>" +
+               Quoted(File("err"));
+    const int status = StatusOf(std::system(command.c_str()));
+    return {status, ReadFile(File("out")), ReadFile(File("err"))};
+  }
+
+ private:
+  fs::path dir_;
+};
+
+TEST_F(SornCli, ExitStatusAndStandardErrorOfArguments) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // a part of standard error
+  };
+  const Case cases[] = {
+      {"refused", {"x=1.2.3"}, 1, "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
+      {"refused after --", {"--", "-x=1.2.3"}, 1, "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
+      {"no equation", {}, 64, "EQUATION (or --jsonl) is required"},
+      {"unknown option", {"--bogus", "x=1"}, 64, "--bogus"},
+      {"invalid UTF-8", {"x=1", "x=\xE2\x82"}, 64, "sorn-cli: equation 2 is not valid UTF-8 (byte 3)\n"},
+      {"version", {"--version"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Process run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(RunCli({"x=1.2.3"}).err, "Feilmelding: Det skal kun vere eitt stikk i tal.\n");
+}
+
+// Every line of a file of requests is answered, in order, exactly as the engine answers it.
+TEST_F(SornCli, AnswersAFileOfRequestsLineByLine) {
+  const std::vector<std::string> texts = {"x=1.2.3", "", "X=1", "x=.5", "x=1\t", "3+x=5", "(x=1", "x==1", "x=5."};
+  std::string input;
+  std::string expected;
+  constexpr std::size_t count = 3000;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& text = texts[i % texts.size()];
+    const bool signs = i % 2 == 1;
+    if (i % 1000 == 999) {
+      input += "{\"Text\": 1}\r\n";
+      expected += InvalidLine({"line " + std::to_string(i + 1) + ": \"Text\" must be a string, not a number"}) + "\n";
+      continue;
+    }
+    input += "{\"Text\": \"" + (text == "x=1\t" ? std::string("x=1\\t") : text) + "\", \"ShowOptionalSigns\": " +
+             (signs ? "true" : "false") + "}" + (i % 3 == 0 ? "\r\n" : "\n");
+    SolveRequest request;
+    request.Text = std::u16string(text.begin(), text.end());
+    request.ShowOptionalSigns = signs;
+    expected += OutcomeLine(Solve(request)) + "\n";
+  }
+  input += "{\"Text\": \"x=1.2.3\"}";  // the last line has no line end
+  expected += OutcomeLine(Solve({u"x=1.2.3", false})) + "\n";
+
+  const Process run = RunCli({"--jsonl"}, input);
+  EXPECT_EQ(run.status, 65);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(SornCli, ClosedOutputEndsWithAnErrorStatusNotASignal) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "{\"Text\": \"x=1.2.3\"}\n";
+
+  const Process closed = RunCli({"--jsonl"}, input, ">&-");
+  EXPECT_EQ(closed.status, 74);
+  EXPECT_EQ(closed.err, "sorn-cli: cannot write to standard output\n");
+
+  // The reader of the pipe goes away after one line.
+  WriteFile(File("in"), input);
+  const std::string command = "(" + Quoted(SORN_CLI_PATH) + " --jsonl <" + Quoted(File("in")) + " 2>" +
+                              Quoted(File("err")) + "; echo $? >" + Quoted(File("status")) + ") | head -n 1 >/dev/null";
+  ASSERT_EQ(StatusOf(std::system(command.c_str())), 0);
+  EXPECT_EQ(ReadFile(File("status")), "74\n");
+  EXPECT_EQ(ReadFile(File("err")), "sorn-cli: cannot write to standard output\n");
+
+  const Process arguments = RunCli({"x=1"}, "", ">&-");
+  EXPECT_NE(arguments.status, 0);
+  EXPECT_LT(arguments.status, 128);
+}
+
+TEST_F(SornCli, AHundredMegabyteLineIsAnsweredWithMemoryInProportion) {
+  constexpr std::size_t size = 100'000'000;
+  std::string input = "{\"Text\": \"";
+  input.append(size, '1');  // no "=": refused by the first rule
+  input += "\"}\n{\"Text\": \"x=1.2.3\"}\n";
+  const Process run = RunCli({"--jsonl"}, input);
+  input.clear();
+  input.shrink_to_fit();
+
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, OutcomeLine(Solve({u"1", false})) + "\n" + OutcomeLine(Solve({u"x=1.2.3", false})) + "\n");
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(static_cast<double>(usage.ru_maxrss) * 1024, 10.0 * size) << "peak of the largest child, in bytes";
+}
+
+// Holds once the engine reports: the report lines go to standard output unchanged, one per line.
+TEST_F(SornCli, ReportedRunPrintsTheReportLines) {
+  for (const bool signs : {false, true}) {
+    SCOPED_TRACE(signs ? "optional signs" : "plain");
+    const SolveOutcome outcome = Solve({u"3+x=5", signs});
+    if (outcome.Kind != OutcomeKind::Reported) GTEST_SKIP() << "the engine does not report 3+x=5 yet";
+    std::string expected;
+    for (const auto& line : outcome.ReportLines) expected += Utf8Of(line) + "\n";
+    const Process run = RunCli(signs ? std::vector<std::string>{"--optional-signs", "3+x=5"} : std::vector<std::string>{"3+x=5"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace sorn::cli
