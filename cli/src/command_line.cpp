@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "modes.h"
@@ -13,7 +14,7 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   app.set_version_flag("--version", std::string("sorn-cli ") + SORN_VERSION);
   app.footer(
       "For each EQUATION the report goes to standard output; a refusal (\"Feilmelding: \" and the rule's message)\n"
-      "or a failure goes to standard error. Put -- before an equation that begins with \"-\" (sorn-cli -- -x=5).\n"
+      "or a failure goes to standard error. An equation may begin with \"-\" (sorn-cli -x=5).\n"
       "\n"
       "With --jsonl, each line of standard input is one request, {\"Text\": \"3+x=5\", \"ShowOptionalSigns\": false}\n"
       "(\"ShowOptionalSigns\" may be left out), and each gets one line on standard output, in order:\n"
@@ -33,8 +34,24 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       ->excludes(equationOption)
       ->excludes(signsOption);
 
+  // Only "--" options and -h are options: every other argument is an equation, also one that begins with "-".
+  std::vector<const char*> args{argc > 0 ? argv[0] : "sorn-cli"};
+  std::vector<const char*> equationArgs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") {
+      equationArgs.insert(equationArgs.end(), argv + i + 1, argv + argc);
+      break;
+    }
+    (arg.starts_with("--") || arg == "-h" ? args : equationArgs).push_back(argv[i]);
+  }
+  if (!equationArgs.empty()) {
+    args.push_back("--");
+    args.insert(args.end(), equationArgs.begin(), equationArgs.end());
+  }
+
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(args.size()), args.data());
     if (!jsonLines && equations.empty()) throw CLI::RequiredError("EQUATION (or --jsonl)");
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);

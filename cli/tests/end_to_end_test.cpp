@@ -86,6 +86,8 @@ TEST_F(SornCli, ExitStatusAndStandardErrorOfArguments) {
   const Case cases[] = {
       {"refused", {"x=1.2.3"}, 1, "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
       {"refused after --", {"--", "-x=1.2.3"}, 1, "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
+      {"an equation that begins with -", {"-x=1.2.3", "--optional-signs"}, 1,
+       "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
       {"no equation", {}, 64, "EQUATION (or --jsonl) is required"},
       {"unknown option", {"--bogus", "x=1"}, 64, "--bogus"},
       {"invalid UTF-8", {"x=1", "x=\xE2\x82"}, 64, "sorn-cli: equation 2 is not valid UTF-8 (byte 3)\n"},

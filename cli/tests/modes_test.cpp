@@ -210,7 +210,7 @@ TEST(RunCommandLine, UsageErrorsHelpAndVersion) {
       {"no equation", {}, ExitUsage, "", "EQUATION (or --jsonl) is required"},
       {"only the signs flag", {"--optional-signs"}, ExitUsage, "", "is required"},
       {"unknown option", {"--bogus", "x=1"}, ExitUsage, "", "--bogus"},
-      {"equation that looks like an option", {"-x=1"}, ExitUsage, "", "-x=1"},
+      {"equation that begins with -", {"-x=1"}, ExitAllReported, "Utfall:\nx=-1\n", ""},
       {"jsonl with an equation", {"--jsonl", "x=1"}, ExitUsage, "", "excludes"},
       {"jsonl with the signs flag", {"--jsonl", "--optional-signs"}, ExitUsage, "", "excludes"},
       {"help", {"--help"}, ExitAllReported, "Usage: sorn-cli", ""},
