@@ -1,0 +1,57 @@
+// Form1, the equation window: the input box, the character buttons, the solve button, the
+// "Valfrie teikn" check box, the report box and the "Om" button.
+#pragma once
+
+#include <QWidget>
+
+#include "message_presenter.h"
+#include "window_logic.h"
+
+class QCheckBox;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace sorn::app {
+
+// What the window works with; the defaults are the real engine and the application's message box.
+struct Form1Dependencies {
+  SolveFunction Solve = sorn::Solve;
+  MessagePresenter* Presenter = nullptr;  // not owned; nullptr: the application's modal message box
+};
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Form1(Form1Dependencies dependencies = {}, QWidget* parent = nullptr);
+
+  QLineEdit* Edit1;
+  QPushButton* Button1;
+  QTextEdit* RichEdit1;
+  QCheckBox* CheckBox1;
+  QPushButton* Button20;
+
+ protected:
+  // Key preview: sees every key pressed in this window before the focused control does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QPushButton* AddButton(const QString& name, const QString& caption, QRect geometry);
+  void AddCharacterButton(const QString& name, const QString& caption, int left);
+  void SetReportTextColour(const QColor& colour);
+  bool IsFirstReceiverOfKeys(const QObject* watched) const;
+
+  void CharacterButtonClick(const QString& character);
+  void Button1Click();
+  void Button20Click();
+  void FormKeyDown(const QKeyEvent& key);
+
+  SolveFunction solve_;
+  ApplicationMessageBox messageBox_;
+  MessagePresenter* presenter_;
+};
+
+}  // namespace sorn::app

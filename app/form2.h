@@ -1,0 +1,27 @@
+// Form2, the About box: borderless, centred on the screen, closed by its own "Lukk".
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace sorn::app {
+
+class Form2 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A new About box, a window of its own over owner; it deletes itself when closed.
+  explicit Form2(QWidget* owner = nullptr);
+
+  QFrame* Panel1;
+  QLabel* Label3;
+  QPushButton* Button1;
+
+ private:
+  void Button1Click();
+};
+
+}  // namespace sorn::app

@@ -1,0 +1,12 @@
+// Sorn: the equation window.
+#include <QApplication>
+
+#include "form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(sorn::app::kApplicationTitle);
+  sorn::app::Form1 form1;
+  form1.show();
+  return QApplication::exec();
+}

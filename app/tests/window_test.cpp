@@ -1,0 +1,422 @@
+// The equation window and the About box, driven as a user would: buttons, typed keys, Enter.
+// The engine and the message boxes are replaced by recorders.
+#include <vector>
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "form1.h"
+#include "form2.h"
+
+using sorn::OutcomeKind;
+using sorn::SolveOutcome;
+using sorn::SolveRequest;
+using sorn::app::BoxIcon;
+using sorn::app::Form1;
+using sorn::app::Form2;
+using sorn::app::MessageBoxContent;
+
+namespace {
+
+class RecordingPresenter final : public sorn::app::MessagePresenter {
+ public:
+  void Show(const MessageBoxContent& box) override { Shown.push_back(box); }
+  std::vector<MessageBoxContent> Shown;
+};
+
+// Records every request and answers each with Next.
+struct FakeEngine {
+  std::vector<SolveRequest> Requests;
+  SolveOutcome Next{OutcomeKind::Refused, u"Sornet skal ha eitt likheitsteikn.", {}};
+};
+
+// A shown, active main window over a fake engine and a recording presenter.
+struct Window {
+  FakeEngine Engine;
+  RecordingPresenter Presenter;
+  Form1 Form{{[this](const SolveRequest& request) {
+                Engine.Requests.push_back(request);
+                return Engine.Next;
+              },
+              &Presenter}};
+
+  Window() {
+    Form.show();
+    Form.activateWindow();
+    static_cast<void>(QTest::qWaitForWindowActive(&Form));
+  }
+
+  template <typename T = QWidget>
+  T* Control(const QString& name) {
+    return Form.findChild<T*>(name, Qt::FindDirectChildrenOnly);
+  }
+  void Click(const QString& name) { QTest::mouseClick(Control<QPushButton>(name), Qt::LeftButton); }
+  QString RequestText(std::size_t i) const { return QString::fromStdU16String(Engine.Requests.at(i).Text); }
+};
+
+// Counts the presses of one key that reach the watched widget.
+class KeyCounter final : public QObject {
+ public:
+  explicit KeyCounter(int key) : key_(key) {}
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_) {
+      ++Count;
+    }
+    return false;
+  }
+
+ private:
+  int key_;
+};
+
+SolveOutcome Reported(std::vector<std::u16string> lines) { return {OutcomeKind::Reported, {}, std::move(lines)}; }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(BoxIcon)
+Q_DECLARE_METATYPE(OutcomeKind)
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void formHasCaptionSizeFontAndReportBox() {
+    Window window;
+    QCOMPARE(window.Form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(window.Form.windowTitle(), QStringLiteral("Sorn"));
+    QCOMPARE(window.Form.size(), QSize(851, 704));
+    QCOMPARE(window.Form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 25);
+    QCOMPARE(window.Form.font().pixelSize(), 11);
+    QCOMPARE(window.Form.RichEdit1->font().pixelSize(), 11);
+    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+      QCOMPARE(QFontInfo(window.Form.font()).family(), QStringLiteral("Tahoma"));
+    }
+    const QTextEdit* report = window.Form.RichEdit1;
+    QVERIFY(!report->isReadOnly());
+    QVERIFY(!report->acceptRichText());
+    QCOMPARE(report->lineWrapMode(), QTextEdit::NoWrap);
+    QCOMPARE(report->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(report->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!window.Form.CheckBox1->isChecked());
+  }
+
+  void controlHasKindGeometryCaptionAndTabPlace_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("tabPlace");
+    const auto row = [](const char* name, const char* kind, QRect geometry, const QString& caption, int tabPlace) {
+      QTest::newRow(name) << QString::fromLatin1(kind) << geometry << caption << tabPlace;
+    };
+    const auto character = [&row](const char* name, const QString& caption, int left, int tabPlace) {
+      row(name, "QPushButton", QRect(left, 36, 26, 21), caption, tabPlace);
+    };
+    row("Edit1", "QLineEdit", QRect(8, 8, 835, 21), QString(), 0);
+    row("Button1", "QPushButton", QRect(654, 36, 67, 21), QStringLiteral("Sorn"), 1);
+    row("RichEdit1", "QTextEdit", QRect(8, 63, 835, 633), QString(), 2);
+    character("Button2", QStringLiteral("+"), 8, 3);
+    character("Button3", QStringLiteral("-"), 40, 4);
+    character("Button4", QStringLiteral("\u00B7"), 72, 5);
+    character("Button5", QStringLiteral(":"), 104, 6);
+    character("Button6", QStringLiteral("/"), 137, 7);
+    character("Button7", QStringLiteral("\\"), 169, 8);
+    character("Button8", QStringLiteral("="), 201, 9);
+    character("Button9", QStringLiteral("1"), 266, 10);
+    character("Button10", QStringLiteral("2"), 298, 11);
+    character("Button11", QStringLiteral("3"), 331, 12);
+    character("Button12", QStringLiteral("4"), 363, 13);
+    character("Button13", QStringLiteral("5"), 395, 14);
+    character("Button14", QStringLiteral("6"), 428, 15);
+    character("Button15", QStringLiteral("7"), 460, 16);
+    character("Button16", QStringLiteral("8"), 492, 17);
+    character("Button17", QStringLiteral("9"), 525, 18);
+    character("Button18", QStringLiteral("."), 557, 19);
+    character("Button19", QStringLiteral("0"), 234, 20);
+    row("CheckBox1", "QCheckBox", QRect(728, 40, 78, 14), QStringLiteral("Valfrie teikn"), 21);
+    row("Button20", "QPushButton", QRect(809, 36, 34, 21), QStringLiteral("Om"), 22);
+    character("Button21", QStringLiteral("("), 589, 23);
+    character("Button22", QStringLiteral(")"), 622, 24);
+    row("Edit1 after a full round", "QLineEdit", QRect(8, 8, 835, 21), QString(), 25);
+  }
+  void controlHasKindGeometryCaptionAndTabPlace() {
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, tabPlace);
+    Window window;
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0);
+    QWidget* control = window.Control(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QCOMPARE(control->geometry(), geometry);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+      QCOMPARE(button->text(), caption);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      QCOMPARE(edit->text(), caption);
+    } else if (auto* report = qobject_cast<QTextEdit*>(control)) {
+      QCOMPARE(report->toPlainText(), caption);
+    }
+    window.Form.Edit1->setFocus();
+    for (int i = 0; i < tabPlace; ++i) {
+      QTest::keyClick(window.Form.focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(window.Form.focusWidget(), control);
+  }
+
+  void buttonsTypingAndEnterMakeTheSameRequestAsButton1() {
+    Window built;
+    built.Click(QStringLiteral("Button10"));
+    built.Click(QStringLiteral("Button4"));
+    QTest::keyClicks(built.Form.focusWidget(), QStringLiteral("x"));
+    built.Click(QStringLiteral("Button8"));
+    built.Click(QStringLiteral("Button16"));
+    QVERIFY(built.Engine.Requests.empty());
+    QTest::keyClick(built.Form.focusWidget(), Qt::Key_Return);
+
+    Window typed;
+    typed.Form.Edit1->setText(QStringLiteral("2\u00B7x=8"));
+    QTest::mouseClick(typed.Form.Button1, Qt::LeftButton);
+
+    QCOMPARE(built.Engine.Requests.size(), std::size_t{1});
+    QCOMPARE(typed.Engine.Requests.size(), std::size_t{1});
+    QCOMPARE(built.RequestText(0), QStringLiteral("2\u00B7x=8"));
+    QCOMPARE(built.RequestText(0), typed.RequestText(0));
+    QCOMPARE(built.Engine.Requests[0].ShowOptionalSigns, typed.Engine.Requests[0].ShowOptionalSigns);
+  }
+
+  void enterSolvesOnceFromAnyControlAndReachesIt_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return in Edit1") << "Edit1" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter in Edit1") << "Edit1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Shift+Return in RichEdit1") << "RichEdit1" << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Return on a character button") << "Button7" << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("Return on CheckBox1") << "CheckBox1" << int(Qt::Key_Return) << int(Qt::NoModifier);
+  }
+  void enterSolvesOnceFromAnyControlAndReachesIt() {
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Window window;
+    window.Form.CheckBox1->setChecked(true);
+    window.Form.Edit1->setText(QStringLiteral("x=1"));
+    QWidget* control = window.Control(focused);
+    control->setFocus();
+    KeyCounter reached(key);
+    control->installEventFilter(&reached);
+    QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(window.Engine.Requests.size(), std::size_t{1});
+    QCOMPARE(window.RequestText(0), QStringLiteral("x=1"));
+    QVERIFY(window.Engine.Requests[0].ShowOptionalSigns);
+    QCOMPARE(reached.Count, 1);
+  }
+
+  void otherKeysDoNotSolve() {
+    Window window;
+    QTest::keyClicks(window.Form.Edit1, QStringLiteral("x=1"));
+    QTest::keyClick(window.Form.Edit1, Qt::Key_Space);
+    QVERIFY(window.Engine.Requests.empty());
+    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("x=1 "));
+  }
+
+  void characterButtonAppendsAtTheEnd_data() {
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::newRow("caret at the start") << 0 << 0;
+    QTest::newRow("caret in the middle") << 2 << 0;
+    QTest::newRow("middle characters selected") << 1 << 2;
+  }
+  void characterButtonAppendsAtTheEnd() {
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    Window window;
+    window.Form.Edit1->setText(QStringLiteral("x=12"));
+    window.Form.CheckBox1->setFocus();
+    window.Form.Edit1->setSelection(selectionStart, selectionLength);
+    window.Click(QStringLiteral("Button21"));
+    window.Click(QStringLiteral("Button7"));
+    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("x=12(\\"));
+    QCOMPARE(window.Form.Edit1->cursorPosition(), 6);
+    QVERIFY(!window.Form.Edit1->hasSelectedText());
+    QCOMPARE(window.Form.focusWidget(), window.Form.Edit1);
+    QVERIFY(window.Engine.Requests.empty());
+  }
+
+  void outcomeIsShown_data() {
+    QTest::addColumn<OutcomeKind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<BoxIcon>("icon");
+    QTest::newRow("Refused") << OutcomeKind::Refused << "Det skal kun vere eitt stikk i tal." << "Feilmelding"
+                             << "Det skal kun vere eitt stikk i tal." << BoxIcon::None;
+    QTest::newRow("Refused with backquotes") << OutcomeKind::Refused << "Bruk `med` her" << "Feilmelding"
+                                             << "Bruk `med` her" << BoxIcon::None;
+    QTest::newRow("Failed, full stop added") << OutcomeKind::Failed << "Floating point division by zero" << "Sorn"
+                                             << "Floating point division by zero." << BoxIcon::Error;
+    QTest::newRow("Failed, text kept") << OutcomeKind::Failed << "Floating point overflow." << "Sorn"
+                                       << "Floating point overflow." << BoxIcon::Error;
+  }
+  void outcomeIsShown() {
+    QFETCH(OutcomeKind, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QString, boxText);
+    QFETCH(BoxIcon, icon);
+    Window window;
+    window.Form.Edit1->setText(QStringLiteral("x=1.2.3"));
+    window.Form.RichEdit1->setPlainText(QStringLiteral("earlier\nreport"));
+    window.Engine.Next = SolveOutcome{kind, text.toStdU16String(), {}};
+    QTest::mouseClick(window.Form.Button1, Qt::LeftButton);
+    QCOMPARE(window.Presenter.Shown.size(), std::size_t{1});
+    QCOMPARE(window.Presenter.Shown[0].Caption, caption);
+    QCOMPARE(window.Presenter.Shown[0].Text, boxText);
+    QCOMPARE(window.Presenter.Shown[0].Icon, icon);
+    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("x=1.2.3"));
+    QCOMPARE(window.Form.RichEdit1->toPlainText(), QStringLiteral("earlier\nreport"));
+  }
+
+  void reportReplacesTheWholeBoxAndStaysAfterRefusedAndFailedRuns() {
+    Window window;
+    window.Form.Edit1->setText(QStringLiteral("3+x=5"));
+    window.Form.RichEdit1->setPlainText(QStringLiteral("typed by the user\nover two lines"));
+    window.Engine.Next = Reported({u"Sorn:", u"3+x=5", u"", u"Utfall:", u"x=2"});
+    QTest::mouseClick(window.Form.Button1, Qt::LeftButton);
+    QVERIFY(window.Presenter.Shown.empty());
+    QCOMPARE(window.Form.RichEdit1->toPlainText(), QStringLiteral("Sorn:\n3+x=5\n\nUtfall:\nx=2"));
+    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("3+x=5"));
+
+    window.Form.Edit1->setText(QStringLiteral("x=="));
+    window.Engine.Next = SolveOutcome{OutcomeKind::Refused, u"Sornet skal ha eitt likheitsteikn.", {}};
+    QTest::mouseClick(window.Form.Button1, Qt::LeftButton);
+    window.Engine.Next = SolveOutcome{OutcomeKind::Failed, u"Floating point overflow", {}};
+    window.Form.Edit1->setFocus();
+    QTest::keyClick(window.Form.Edit1, Qt::Key_Return);
+    QCOMPARE(window.Presenter.Shown.size(), std::size_t{2});
+    QCOMPARE(window.Form.RichEdit1->toPlainText(), QStringLiteral("Sorn:\n3+x=5\n\nUtfall:\nx=2"));
+    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("x=="));
+  }
+
+  void reportTextColourWhileFilling_data() {
+    QTest::addColumn<bool>("optionalSigns");
+    QTest::newRow("optional signs hidden: white, then window text") << false;
+    QTest::newRow("optional signs shown: colour unchanged") << true;
+  }
+  void reportTextColourWhileFilling() {
+    QFETCH(bool, optionalSigns);
+    Window window;
+    QTextEdit* report = window.Form.RichEdit1;
+    QPalette start = report->palette();
+    start.setColor(QPalette::Text, Qt::darkRed);  // differs from both white and the window text
+    report->setPalette(start);
+    std::vector<QColor> whileFilling;
+    connect(report, &QTextEdit::textChanged, report,
+            [&] { whileFilling.push_back(report->palette().color(QPalette::Text)); });
+    window.Form.CheckBox1->setChecked(optionalSigns);
+    window.Engine.Next = Reported({u"Sorn:", u"x=2"});
+    QTest::mouseClick(window.Form.Button1, Qt::LeftButton);
+
+    QVERIFY(!whileFilling.empty());
+    const QColor during = optionalSigns ? QColor(Qt::darkRed) : QColor(Qt::white);
+    for (const QColor& colour : whileFilling) {
+      QCOMPARE(colour, during);
+    }
+    const QColor after = optionalSigns ? QColor(Qt::darkRed) : window.Form.palette().color(QPalette::WindowText);
+    QCOMPARE(report->palette().color(QPalette::Text), after);
+  }
+
+  void longInputAndLongReportArriveWhole() {
+    Window window;
+    QString input = QStringLiteral("x=1");
+    input += QStringLiteral("+1").repeated(512 * 1024);
+    window.Form.Edit1->setText(input);
+    std::vector<std::u16string> lines(50000, u"+(+(1)++(1))=+(2)");
+    lines.back() = u"last";
+    window.Engine.Next = Reported(lines);
+    QTest::keyClick(window.Form.Edit1, Qt::Key_Return);
+    QCOMPARE(window.Engine.Requests.size(), std::size_t{1});
+    QCOMPARE(window.RequestText(0).size(), input.size());
+    QCOMPARE(window.Form.RichEdit1->document()->blockCount(), 50000);
+    QCOMPARE(window.Form.RichEdit1->document()->lastBlock().text(), QStringLiteral("last"));
+
+    window.Click(QStringLiteral("Button2"));
+    QCOMPARE(window.Form.Edit1->text().size(), input.size() + 1);
+    QVERIFY(window.Form.Edit1->text().endsWith(QStringLiteral("1+")));
+  }
+
+  void aboutBoxHasItsLayoutAtTheScreenCentre() {
+    Window window;
+    window.Click(QStringLiteral("Button20"));
+    const QList<Form2*> boxes = window.Form.findChildren<Form2*>();
+    QCOMPARE(boxes.size(), 1);
+    Form2* about = boxes[0];
+    QVERIFY(about->isVisible());
+    QVERIFY(about->isWindow());
+    QVERIFY(about->isEnabled());
+    QVERIFY(!about->isModal());
+    QVERIFY(about->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(about->size(), QSize(319, 176));
+    QCOMPARE(about->font().pixelSize(), 11);
+    QCOMPARE(about->geometry().center(), about->screen()->geometry().center());
+    QCOMPARE(about->Panel1->geometry(), QRect(0, 0, 319, 176));
+    QCOMPARE(about->Panel1->frameShape(), QFrame::Panel);
+    QCOMPARE(about->Panel1->frameShadow(), QFrame::Sunken);
+    QCOMPARE(about->Label3->geometry(), QRect(24, 18, 81, 13));
+    QCOMPARE(about->Label3->text(), QStringLiteral("Sorn. 1. utgåve."));
+    QCOMPARE(about->Button1->geometry(), QRect(232, 136, 75, 25));
+    QCOMPARE(about->Button1->text(), QStringLiteral("Lukk"));
+  }
+
+  void aboutBoxesOpenAndCloseIndependently() {
+    Window window;
+    window.Click(QStringLiteral("Button20"));
+    window.Click(QStringLiteral("Button20"));
+    const QList<Form2*> boxes = window.Form.findChildren<Form2*>();
+    QCOMPARE(boxes.size(), 2);
+    QPointer<Form2> first = boxes[0];
+    QPointer<Form2> second = boxes[1];
+    QVERIFY(first->isVisible() && second->isVisible());
+
+    QTest::mouseClick(first->Button1, Qt::LeftButton);
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(second->isVisible());
+    QVERIFY(window.Form.isVisible());
+
+    window.Click(QStringLiteral("Button20"));
+    QCOMPARE(window.Form.findChildren<Form2*>().size(), 2);
+    QTest::mouseClick(second->Button1, Qt::LeftButton);
+    QTRY_VERIFY(second.isNull());
+    QCOMPARE(window.Form.findChildren<Form2*>().size(), 1);
+  }
+
+  void closingTheWindowClosesEveryAboutBox() {
+    Window window;
+    window.Click(QStringLiteral("Button20"));
+    window.Click(QStringLiteral("Button20"));
+    const QList<Form2*> boxes = window.Form.findChildren<Form2*>();
+    QCOMPARE(boxes.size(), 2);
+    QPointer<Form2> first = boxes[0];
+    QPointer<Form2> second = boxes[1];
+    QVERIFY(window.Form.close());
+    QTRY_VERIFY(first.isNull() && second.isNull());
+    QVERIFY(!window.Form.isVisible());
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
