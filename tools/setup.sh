@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-wine locales
   xvfb xauth x11-utils xdotool imagemagick
+  python3
 )
 
 missing=()
