@@ -8,8 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "chars.h"
@@ -55,6 +56,29 @@ bool HasNumberForm(std::u16string_view text) {
 
 enum class Reading { Read, Unreadable, OutOfRange };
 
+// from_chars refuses every value below the smallest normal one in size, also those the extended format holds
+// as subnormal values. Such a text is read at 10^64 times its size, where the value is normal, and scaled back.
+Reading ReadBelowNormal(std::string_view number, long double& value) {
+  constexpr int kShift = 64;
+  const std::size_t mark = number.find_first_of("eE");
+  int exponent = 0;
+  if (mark != std::string_view::npos) {
+    const auto [end, error] = std::from_chars(number.data() + mark + 1 + (number[mark + 1] == '+'),
+                                              number.data() + number.size(), exponent);
+    if (error != std::errc() || end != number.data() + number.size()) return Reading::OutOfRange;
+  }
+  std::string shifted(number.substr(0, mark));
+  shifted += 'e';
+  shifted += std::to_string(static_cast<long long>(exponent) + kShift);
+  long double scaled = 0;
+  const auto [end, error] = std::from_chars(shifted.data(), shifted.data() + shifted.size(), scaled);
+  if (error != std::errc() || end != shifted.data() + shifted.size() || std::fabs(scaled) >= 1e64L) {
+    return Reading::OutOfRange;
+  }
+  value = scaled * 1e-64L;
+  return value != 0 ? Reading::Read : Reading::OutOfRange;
+}
+
 // Reads a text that has the number form, with "," as the decimal separator.
 Reading ReadCommaText(std::u16string_view text, long double& value) {
   if (!HasNumberForm(text)) return Reading::Unreadable;
@@ -65,7 +89,7 @@ Reading ReadCommaText(std::u16string_view text, long double& value) {
   const char* last = first + ascii.size();
   if (*first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-  if (error == std::errc::result_out_of_range) return Reading::OutOfRange;
+  if (error == std::errc::result_out_of_range) return ReadBelowNormal(std::string_view(first, last), value);
   return error == std::errc() && end == last ? Reading::Read : Reading::Unreadable;
 }
 
@@ -78,7 +102,7 @@ std::u16string WithCommas(std::u16string_view text) {
 }
 
 // Reads an operand text. A text that is not a number, or whose value lies outside the extended range
-// (beyond about 1.19E4932 or below the smallest normal value in size), fails with the conversion error.
+// (beyond about 1.19E4932, or below the smallest subnormal value in size), fails with the conversion error.
 long double ReadOperand(std::u16string_view operand) {
   const std::u16string text = WithCommas(operand);
   long double value = 0;
@@ -196,8 +220,8 @@ std::u16string CutToThreeDecimals(std::u16string_view text) {
   return cut;
 }
 
-// The cut text of a result. A result so small that the extended format cannot read its text back (below the
-// smallest normal value, about 3.3621E-4932, in size) is written 0, as the cut writes 0,000 for any plain
+// The cut text of a result. A result so small that the extended format cannot read its cut text back (below
+// the smallest subnormal value, about 3.6452E-4951, in size) is written 0, as the cut writes 0,000 for any plain
 // result below 0,001.
 std::u16string ResultText(long double value) {
   std::u16string text = CutToThreeDecimals(GeneralText(value));

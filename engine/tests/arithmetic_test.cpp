@@ -81,8 +81,12 @@ const StepCase kEdgeSteps[] = {
     {"negative whole power", u"+10", u'/', u"-3", u'+', u"0.001"},
     {"largest value", u"+1.189E4932", Times, u"+1", u'+', u"1.189E4932"},
     {"small normal value", u"+1E-4931", u':', u"+2", u'+', u"5E-4932"},
-    {"below the normal range writes zero", u"+1E-4000", Times, u"+1E-932", u'+', u"0"},
-    {"cut below the normal range writes zero", u"+3.36215E-4932", Times, u"+1", u'+', u"0"},
+    // Subnormal values are held by the extended format: written and read back, never written 0.
+    {"below the normal range", u"+1E-4000", Times, u"+1E-932", u'+', u"1E-4932"},
+    {"cut below the normal range", u"+3.36215E-4932", Times, u"+1", u'+', u"3.362E-4932"},
+    {"smallest normal value", u"+0.5", u'/', u"+16382", u'+', u"3.362E-4932"},
+    {"subnormal operand, with the few digits a subnormal value keeps", u"-1E-4946", Times, u"+2", u'-', u"1.999E-4946"},
+    {"below the subnormal range writes zero", u"+1E-4940", Times, u"+1E-20", u'+', u"0"},
     {"negative tiny writes zero", u"-1E-4000", Times, u"+1E-4000", u'+', u"0"},
 };
 
