@@ -2,7 +2,8 @@
 # Sets up the machine, builds everything and runs the whole test suite:
 #   1. every test (engine, command line, window, installer) in the dev build;
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. each libFuzzer target for a bounded time (SORN_FUZZ_SECONDS, default 60).
+#   3. the differential check: generated equations through sorn-cli and the independent reference model;
+#   4. each libFuzzer target for a bounded time (SORN_FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -17,6 +18,9 @@ echo "== tests under the sanitizers"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== differential check against the reference model"
+/usr/bin/python3 tools/oracle/compare.py --cli build/dev/cli/sorn-cli --seed 5 --count 1500 | tail -n 3
 
 echo "== fuzzing"
 tools/fuzz.sh "${SORN_FUZZ_SECONDS:-60}"
