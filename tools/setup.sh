@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-wine locales
   xvfb xauth x11-utils xdotool imagemagick
-  python3 python3-numpy
+  python3 python3-numpy gnuplot-nox
 )
 
 missing=()

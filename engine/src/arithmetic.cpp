@@ -4,6 +4,8 @@
 #include "arithmetic.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -79,9 +81,70 @@ Reading ReadBelowNormal(std::string_view number, long double& value) {
   return value != 0 ? Reading::Read : Reading::OutOfRange;
 }
 
+// The powers of ten that a long double holds exactly: 10^27 = 2^27 · 5^27, and 5^27 < 2^64.
+constexpr std::array<long double, 28> kExactPowersOfTen = [] {
+  std::array<long double, 28> powers{};
+  long double power = 1;
+  for (long double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// Reads a text of the number form whose digits, leading zeros aside, number at most 19 and whose decimal scale
+// lies within ±27: its digits as a whole number m < 2^64 and 10^|scale| are both exact, so m · 10^scale or
+// m ÷ 10^-scale is one correctly rounded operation, the value that reading the text with correct rounding gives.
+// False for any other text, which is read in full.
+bool ReadExactly(std::u16string_view text, long double& value) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == u'-';
+  if (!text.empty() && IsSign(text[0])) ++i;
+  std::uint64_t m = 0;
+  int digits = 0;  // significant digits in m
+  int scale = 0;
+  const auto take = [&](char16_t c, bool fraction) {
+    if (m == 0 && c == u'0') {
+      scale -= fraction ? 1 : 0;
+      return true;
+    }
+    if (digits == 19) return false;
+    m = m * 10 + static_cast<std::uint64_t>(c - u'0');
+    ++digits;
+    scale -= fraction ? 1 : 0;
+    return true;
+  };
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    if (!take(text[i], false)) return false;
+  }
+  if (i < text.size() && text[i] == u',') {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+      if (!take(text[i], true)) return false;
+    }
+  }
+  if (i < text.size()) {  // the exponent part
+    ++i;
+    const bool negativeExponent = i < text.size() && text[i] == u'-';
+    if (i < text.size() && IsSign(text[i])) ++i;
+    int exponent = 0;
+    for (; i < text.size(); ++i) {
+      if (exponent > 1000) return false;
+      exponent = exponent * 10 + (text[i] - u'0');
+    }
+    scale += negativeExponent ? -exponent : exponent;
+  }
+  if (m != 0 && (scale < -27 || scale > 27)) return false;
+  const long double magnitude = m == 0 ? 0.0L
+                                : scale >= 0 ? static_cast<long double>(m) * kExactPowersOfTen[static_cast<std::size_t>(scale)]
+                                             : static_cast<long double>(m) / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // Reads a text that has the number form, with "," as the decimal separator.
-Reading ReadCommaText(std::u16string_view text, long double& value) {
+Reading ReadCommaText(std::u16string_view text, long double& value, bool quick) {
   if (!HasNumberForm(text)) return Reading::Unreadable;
+  if (quick && ReadExactly(text, value)) return Reading::Read;
   std::string ascii;
   ascii.reserve(text.size());
   for (const char16_t c : text) ascii += c == u',' ? '.' : static_cast<char>(c);
@@ -103,10 +166,10 @@ std::u16string WithCommas(std::u16string_view text) {
 
 // Reads an operand text. A text that is not a number, or whose value lies outside the extended range
 // (beyond about 1.19E4932, or below the smallest subnormal value in size), fails with the conversion error.
-long double ReadOperand(std::u16string_view operand) {
+long double ReadOperand(std::u16string_view operand, bool quick) {
   const std::u16string text = WithCommas(operand);
   long double value = 0;
-  if (ReadCommaText(text, value) != Reading::Read) throw Failure{NotAValidFloatText(text)};
+  if (ReadCommaText(text, value, quick) != Reading::Read) throw Failure{NotAValidFloatText(text)};
   return value;
 }
 
@@ -162,8 +225,21 @@ long double Compute(char16_t operation, long double a, long double b) {
 
 // The general format with 15 significant digits and "," as the decimal separator: plain notation for a
 // decimal exponent E (value = 0.d1d2… × 10^E) from -3 to 15, exponent notation otherwise ("1E15", "1,5E-5").
-std::u16string GeneralText(long double value) {
+std::u16string GeneralText(long double value, bool quick) {
   if (value == 0) return u"0";  // also -0: zero is never written with a sign
+  if (quick && std::fabs(value) < 1e15L && std::trunc(value) == value) {
+    // A whole number of at most 15 digits: rounding to 15 significant digits keeps it, and plain notation writes
+    // its digits.
+    auto magnitude = static_cast<std::uint64_t>(std::fabs(value));
+    char16_t digits[17];
+    char16_t* first = std::end(digits);
+    do {
+      *--first = static_cast<char16_t>(u'0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--first = u'-';
+    return std::u16string(first, std::end(digits));
+  }
   char buffer[64];
   // Scientific notation with 14 digits after the point: d.dddddddddddddde±X, correctly rounded.
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
@@ -223,19 +299,19 @@ std::u16string CutToThreeDecimals(std::u16string_view text) {
 // The cut text of a result. A result so small that the extended format cannot read its cut text back (below
 // the smallest subnormal value, about 3.6452E-4951, in size) is written 0, as the cut writes 0,000 for any plain
 // result below 0,001.
-std::u16string ResultText(long double value) {
-  std::u16string text = CutToThreeDecimals(GeneralText(value));
+std::u16string ResultText(long double value, bool quick) {
+  std::u16string text = CutToThreeDecimals(GeneralText(value, quick));
+  // Only a value below 1 in size can be written 0; far above the smallest normal value its text reads back.
+  if (quick && std::fabs(value) >= 1e-4900L) return text;
   long double readBack = 0;
-  if (ReadCommaText(text, readBack) == Reading::OutOfRange && std::fabs(value) < 1) return u"0";
+  if (ReadCommaText(text, readBack, quick) == Reading::OutOfRange && std::fabs(value) < 1) return u"0";
   return text;
 }
 
-}  // namespace
-
-OperationResult Operate(char16_t operation, std::u16string_view first, std::u16string_view second) {
-  const long double a = ReadOperand(first);
-  const long double b = ReadOperand(second);
-  std::u16string text = ResultText(Compute(operation, a, b));
+OperationResult OperateWith(char16_t operation, std::u16string_view first, std::u16string_view second, bool quick) {
+  const long double a = ReadOperand(first, quick);
+  const long double b = ReadOperand(second, quick);
+  std::u16string text = ResultText(Compute(operation, a, b), quick);
   for (char16_t& c : text) {
     if (c == u',') c = u'.';
   }
@@ -246,6 +322,16 @@ OperationResult Operate(char16_t operation, std::u16string_view first, std::u16s
   }
   result.Number = std::move(text);
   return result;
+}
+
+}  // namespace
+
+OperationResult Operate(char16_t operation, std::u16string_view first, std::u16string_view second) {
+  return OperateWith(operation, first, second, true);
+}
+
+OperationResult literal::Operate(char16_t operation, std::u16string_view first, std::u16string_view second) {
+  return OperateWith(operation, first, second, false);
 }
 
 }  // namespace sorn

@@ -15,4 +15,10 @@ struct OperationResult {
 // Throws Refusal (root of a negative number) or Failure (arithmetic or conversion error).
 OperationResult Operate(char16_t operation, std::u16string_view first, std::u16string_view second);
 
+// The same step with every number read and written by the general conversions: the reference for the exact
+// shortcuts that Operate takes for short decimals and whole results.
+namespace literal {
+OperationResult Operate(char16_t operation, std::u16string_view first, std::u16string_view second);
+}  // namespace literal
+
 }  // namespace sorn

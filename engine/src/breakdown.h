@@ -24,6 +24,20 @@ struct Breakdown {
 
 std::u16string MakeUnsignedForm(std::u16string_view normalForm);
 std::u16string MakeSignView(std::u16string_view normalForm);
+// Every group with its sign, deepest first, left to right within a depth.
+std::u16string MakeParentesList(std::u16string_view normalForm);
+// The ekest parts of every group, in the same order of groups.
+std::u16string MakeEkestList(std::u16string_view normalForm);
 Breakdown BreakDown(std::u16string_view normalForm);
+
+// The routines as their algorithms read: one deletion at a time, and the walks over the text-encoded
+// parenthesis map. The reference for the ones above.
+namespace literal {
+std::u16string MakeUnsignedForm(std::u16string_view normalForm);
+std::u16string MakeSignView(std::u16string_view normalForm);
+std::u16string MakeParentesList(std::u16string_view normalForm);
+std::u16string MakeEkestList(std::u16string_view normalForm);
+Breakdown BreakDown(std::u16string_view normalForm);
+}  // namespace literal
 
 }  // namespace sorn

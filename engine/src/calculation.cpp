@@ -15,36 +15,69 @@
 #include "chars.h"
 #include "paren_match.h"
 #include "signed_groups.h"
+#include "text_lists.h"
 
 namespace sorn {
 
 namespace {
 
+// RekningList as its HashList text, or handed item by item to a sink. A handed item waits: only when N is about to
+// change (every change of N writes a new item) is it known not to be the last, which carries no "=".
 class Lines {
  public:
-  explicit Lines(std::u16string_view numberSide) : n_(numberSide) {
-    list_ = u"+(x)=#";
+  Lines(std::u16string_view numberSide, ItemSink* sink) : n_(numberSide), sink_(sink) {
+    if (sink_ != nullptr) {
+      sink_->Add(u"+(x)=");
+    } else {
+      list_ = u"+(x)=#";
+    }
     Append();
     count_ = 0;
   }
 
-  std::u16string& N() { return n_; }
+  const std::u16string& N() const { return n_; }
+
+  // N, to be changed: the item waiting is handed over first.
+  std::u16string& Change() {
+    if (waiting_) {
+      sink_->Add(n_, u"=");
+      waiting_ = false;
+    }
+    return n_;
+  }
+
+  // Working buffers that the steps reuse from group to group.
+  struct Work {
+    std::u16string Group;
+    std::vector<Operand> Operands;
+    std::vector<Paren> Parens;
+  } Buffers;
 
   // N + "=" as the next item.
   void Append() {
-    list_ += n_;
-    list_ += u"=#";
+    if (sink_ != nullptr) {
+      waiting_ = true;
+    } else {
+      list_ += n_;
+      list_ += u"=#";
+    }
     ++count_;
   }
 
   // Replaces the signs at 0-based positions i and i + 1 of N by the sign pair rule and appends N.
   void PairAt(std::size_t i) {
-    n_.replace(i, 2, 1, SignPair(n_[i], n_[i + 1]));
+    std::u16string& n = Change();
+    n.replace(i, 2, 1, SignPair(n[i], n[i + 1]));
     Append();
   }
 
   Calculation Finish() {
-    list_.erase(list_.size() - 2, 1);  // the "=" of the last item
+    if (sink_ != nullptr) {
+      sink_->Add(n_);  // the last item, without its "="
+      waiting_ = false;
+    } else {
+      list_.erase(list_.size() - 2, 1);  // the "=" of the last item
+    }
     return {std::move(list_), count_, u"+(x)=" + n_};
   }
 
@@ -52,6 +85,8 @@ class Lines {
   std::u16string n_;
   std::u16string list_;
   std::size_t count_ = 0;
+  ItemSink* sink_;
+  bool waiting_ = false;  // N is an item not yet handed over
 };
 
 std::u16string SignedNumber(std::u16string_view group, const Operand& operand) {
@@ -60,9 +95,60 @@ std::u16string SignedNumber(std::u16string_view group, const Operand& operand) {
   return text;
 }
 
-// Step 5: evaluates the group of length `length` whose "(" stands at 0-based position p of N.
+// Step 5: evaluates the group of length `length` whose "(" stands at 0-based position p of N. The group is read
+// once: after k operations it stands in N as "(", the result operand, and the group's text from the end of its
+// operand k on, so each line rewrites only the result operand and the operand it takes in.
 void EvaluateGroup(Lines& lines, std::size_t p, std::size_t length) {
-  std::u16string& n = lines.N();
+  const std::u16string& n = lines.N();
+  std::u16string& group = lines.Buffers.Group;
+  group.assign(n, p, length);
+  std::vector<Operand>& operands = lines.Buffers.Operands;
+  OperandsOf(group, operands);
+  if (operands.empty()) throw std::logic_error("the operand group is a leaf");
+  std::u16string value = SignedNumber(group, operands[0]);  // the result so far: its sign and its number text
+  std::size_t resultLength = operands[0].End - 1;            // what stands for it in N, after G's "("
+  std::size_t taken = 0;                                      // the last operand taken in
+  for (;;) {
+    const bool last = operands.size() <= taken + 2;
+    std::u16string result;  // the result operand
+    if (operands.size() == 1) {
+      // A group around one signed number stands for that number.
+      result = value.substr(0, 1);
+      result += u'(';
+      result.append(value, 1);
+      result += u')';
+    } else {
+      const Operand& next = operands[taken + 1];
+      const OperationResult r = Operate(next.Operation, value, SignedNumber(group, next));
+      value = r.Sign;
+      value += r.Number;
+      result = r.Sign;
+      result += u'(';
+      result += r.Number;
+      result += u')';
+    }
+    const std::size_t consumed = operands.size() == 1 ? 0 : operands[taken + 1].End - operands[taken].End;
+    if (last) {
+      lines.Change().replace(p, 1 + resultLength + (group.size() - operands[taken].End), result);
+    } else {
+      lines.Change().replace(p + 1, resultLength + consumed, result);
+      resultLength = result.size();
+    }
+    ++taken;
+    lines.Append();
+    if (last) {
+      // The sign pair lines: never across the operation that stands directly after ")".
+      for (std::size_t q = p; q >= 1 && IsSign(n[q - 1]) && IsSign(n[q]) && !(q >= 2 && n[q - 2] == u')'); --q) {
+        lines.PairAt(q - 1);
+      }
+      return;
+    }
+  }
+}
+
+// Step 5 as it reads: the group is read again for every line.
+void EvaluateGroupAsWritten(Lines& lines, std::size_t p, std::size_t length) {
+  const std::u16string& n = lines.N();
   for (;;) {
     const std::u16string group = n.substr(p, length);
     const std::vector<Operand> operands = OperandsOf(group);
@@ -73,7 +159,7 @@ void EvaluateGroup(Lines& lines, std::size_t p, std::size_t length) {
       result = SignedNumber(group, operands[0]);
     } else {
       const OperationResult r =
-          Operate(operands[1].Operation, SignedNumber(group, operands[0]), SignedNumber(group, operands[1]));
+          literal::Operate(operands[1].Operation, SignedNumber(group, operands[0]), SignedNumber(group, operands[1]));
       result = r.Sign;
       result += r.Number;
     }
@@ -86,7 +172,7 @@ void EvaluateGroup(Lines& lines, std::size_t p, std::size_t length) {
       replacement.insert(0, 1, u'(');
       replacement.append(group, operands[1].End);
     }
-    n.replace(p, length, replacement);
+    lines.Change().replace(p, length, replacement);
     length = replacement.size();
     lines.Append();
     if (last) {
@@ -99,15 +185,16 @@ void EvaluateGroup(Lines& lines, std::size_t p, std::size_t length) {
   }
 }
 
-}  // namespace
+using Evaluate = void (*)(Lines&, std::size_t, std::size_t);
 
-Calculation CalculateSteps(std::u16string_view finalEquation) {
+Calculation CalculateStepsWith(std::u16string_view finalEquation, ItemSink* sink, Evaluate evaluate) {
   const std::size_t equals = finalEquation.find(u'=');
   if (equals == std::u16string_view::npos) throw std::logic_error("not an equation");
-  Lines lines(finalEquation.substr(equals + 1));
-  std::u16string& n = lines.N();
+  Lines lines(finalEquation.substr(equals + 1), sink);
+  const std::u16string& n = lines.N();
   for (;;) {
-    const std::vector<Paren> parens = MatchParentheses(n);
+    std::vector<Paren>& parens = lines.Buffers.Parens;
+    MatchParentheses(n, parens);
     long long maxDepth = 0;
     for (const Paren& paren : parens) {
       if (paren.Opening && paren.Depth > maxDepth) maxDepth = paren.Depth;
@@ -128,10 +215,24 @@ Calculation CalculateSteps(std::u16string_view finalEquation) {
       throw std::logic_error("no operand group at the working depth");
     }
     const std::size_t p = parens[g].Pos;
-    EvaluateGroup(lines, p, parens[parens[g].Partner].Pos - p + 1);
+    evaluate(lines, p, parens[parens[g].Partner].Pos - p + 1);
     if (d == 1) break;
   }
   return lines.Finish();
+}
+
+}  // namespace
+
+Calculation CalculateSteps(std::u16string_view finalEquation) {
+  return CalculateStepsWith(finalEquation, nullptr, EvaluateGroup);
+}
+
+Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items) {
+  return CalculateStepsWith(finalEquation, &items, EvaluateGroup);
+}
+
+Calculation literal::CalculateSteps(std::u16string_view finalEquation) {
+  return CalculateStepsWith(finalEquation, nullptr, EvaluateGroupAsWritten);
 }
 
 }  // namespace sorn

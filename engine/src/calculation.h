@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text_lists.h"
+
 namespace sorn {
 
 struct Calculation {
@@ -15,5 +17,13 @@ struct Calculation {
 
 // From the final forming equation. Throws Refusal or Failure from the arithmetic.
 Calculation CalculateSteps(std::u16string_view finalEquation);
+// The same steps with each item of RekningList handed to `items` in place of the list text: the result's
+// RekningList stays empty.
+Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items);
+
+// The steps with the operand group read again for every line, as step 5 reads: the reference.
+namespace literal {
+Calculation CalculateSteps(std::u16string_view finalEquation);
+}  // namespace literal
 
 }  // namespace sorn

@@ -20,6 +20,7 @@
 // that works out negative (x\2=-3 would give x = 9) ends the run with the same message.
 #include "forming.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "chars.h"
 #include "messages.h"
 #include "signed_groups.h"
+#include "text_lists.h"
 
 namespace sorn {
 
@@ -102,10 +104,12 @@ std::u16string TimesFactors(std::u16string_view n, const std::vector<std::u16str
 }
 
 // Whether the number side N works out to a negative value. An error on the way is left to the calculation
-// steps, which meet it in their own order.
-bool WorksOutNegative(std::u16string_view n) {
+// steps, which meet it in their own order. `reference` takes the literal calculation steps.
+bool WorksOutNegative(std::u16string_view n, bool reference) {
   try {
-    const Calculation value = CalculateSteps(u"+(x)=" + std::u16string(n));
+    const std::u16string equation = u"+(x)=" + std::u16string(n);
+    NoSink lines;
+    const Calculation value = reference ? literal::CalculateSteps(equation) : CalculateSteps(equation, lines);
     return value.UtfallText.size() > 5 && value.UtfallText[5] == u'-';
   } catch (const Refusal&) {
   } catch (const Failure&) {
@@ -119,7 +123,7 @@ struct Formed {
 };
 
 // Step 3 for an x side S + X whose X holds operands.
-Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_view n) {
+Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_view n, bool reference) {
   const std::vector<Operand> operands = OperandsOf(x);
   std::size_t xAt = operands.size();
   for (std::size_t i = 0; i < operands.size(); ++i) {
@@ -127,12 +131,14 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
   }
   if (xAt == operands.size()) throw std::logic_error("the x side holds no x");
   const std::u16string_view xOperand = operands[xAt].Text(x);
-  std::vector<std::u16string_view> before;
-  std::vector<std::u16string_view> after;
-  for (std::size_t i = 0; i < operands.size(); ++i) {
-    if (i < xAt) before.push_back(operands[i].Text(x));
-    if (i > xAt) after.push_back(operands[i].Text(x));
-  }
+  // The other operands before and after the x operand, for the kinds that need them.
+  const auto others = [&](std::size_t from, std::size_t to) {
+    std::vector<std::u16string_view> texts;
+    for (std::size_t i = from; i < to; ++i) {
+      if (i != xAt) texts.push_back(operands[i].Text(x));
+    }
+    return texts;
+  };
   const bool minus = ReduceSigns(s) == u'-';
 
   Formed formed;
@@ -166,15 +172,13 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
     }
     case LayerKind::Product: {
       formed.XTerm = std::u16string(s) + std::u16string(xOperand);
-      std::vector<std::u16string_view> others = before;
-      others.insert(others.end(), after.begin(), after.end());
-      formed.NumberSide = Wrap(n, u':', Joined(others, MiddleDot));
+      formed.NumberSide = Wrap(n, u':', Joined(others(0, operands.size()), MiddleDot));
       break;
     }
     case LayerKind::Quotient: {
       formed.XTerm = std::u16string(s) + std::u16string(xOperand);
-      const std::u16string times = TimesFactors(n, after);
-      formed.NumberSide = before.empty() ? times : Wrap(Joined(before, u':'), u':', times);
+      const std::u16string times = TimesFactors(n, others(xAt + 1, operands.size()));
+      formed.NumberSide = xAt == 0 ? times : Wrap(Joined(others(0, xAt), u':'), u':', times);
       break;
     }
     case LayerKind::Power:
@@ -183,44 +187,104 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       if (xAt != 0) throw Refusal{power ? Rule::UnknownAsExponent : Rule::UnknownAsRootIndex};
       formed.XTerm = u'+';
       formed.XTerm += xOperand;
-      std::u16string m = minus ? u'-' + std::u16string(n) : std::u16string(n);
+      const std::vector<std::u16string_view> after = others(1, operands.size());
       // A root layer of three or more operands, or under a minus, guards the sign of what its root must equal.
-      if (!power && (minus || after.size() > 1)) {
-        m = Wrap(m, u'\\', u"+(1)");
-      } else if (!power && WorksOutNegative(n)) {
-        throw Refusal{Rule::RootOfNegative};
-      }
+      const bool guarded = !power && (minus || after.size() > 1);
+      if (!power && !guarded && WorksOutNegative(n, reference)) throw Refusal{Rule::RootOfNegative};
+      // M, then each operand from the last to the first wrapped around it with the inverse operation:
+      // +(+(M inverse a_k) inverse a_k-1)... written out in one pass.
       const char16_t inverse = power ? u'\\' : u'/';
-      for (auto it = after.rbegin(); it != after.rend(); ++it) m = Wrap(m, inverse, *it);
-      formed.NumberSide = std::move(m);
+      std::u16string& m = formed.NumberSide;
+      for (std::size_t k = 0; k < after.size() + (guarded ? 1 : 0); ++k) m += u"+(";
+      if (minus) m += u'-';
+      m += n;
+      if (guarded) m += u"\\+(1))";
+      for (auto it = after.rbegin(); it != after.rend(); ++it) {
+        m += inverse;
+        m += *it;
+        m += u')';
+      }
       break;
     }
   }
   return formed;
 }
 
+// An equation without "#" can only occur inside one item. An item with one "=" holds an equation with one "="
+// only with the two "=" aligned; if the equation's one "x" stands before its "=" and the item's one "x" before
+// its own, the two "x" must align as well, so they stand at the same distance before the "=". An item whose one
+// "x" stands after its "=" cannot hold such an equation. Any other item or equation is searched in full.
+struct Shape {
+  std::size_t Equals = 0, EqualsCount = 0, X = 0, XCount = 0, HashCount = 0;
+  bool Regular() const { return EqualsCount == 1 && XCount == 1; }
+  bool XBeforeEquals() const { return Regular() && X < Equals; }
+};
+
+Shape ShapeOf(std::u16string_view text) {
+  Shape shape;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case u'=':
+        shape.Equals = i;
+        ++shape.EqualsCount;
+        break;
+      case u'x':
+        shape.X = i;
+        ++shape.XCount;
+        break;
+      case u'#':
+        ++shape.HashCount;
+        break;
+      default:
+        break;
+    }
+  }
+  return shape;
+}
+
+
+// How step 5 finds out whether the list text already contains the equation it writes.
+enum class ListCheck {
+  WholeText,  // a search of the whole list text: the reference
+  Index,      // the list text with a StepIndex of its items
+  Streamed,   // no list text: the items go to a sink as they are written (see Steps::Contains)
+};
+
+// Step 5 could not tell, without the list text, whether the list contains the equation.
+struct ListTextNeeded {
+  std::size_t Handed;  // the items already handed to the sink
+};
+
 // Builds SkapingList and its count from the current equation on.
 class Steps {
  public:
-  explicit Steps(std::u16string_view normalForm) : equation_(normalForm), list_(normalForm) { list_ += u'#'; }
+  Steps(std::u16string_view normalForm, ListCheck check, ItemSink* sink)
+      : equation_(normalForm), check_(check), sink_(sink) {
+    AddItem();
+    if (firstHeld_) first_ = normalForm;  // equation_ changes; the caller's normal form does not
+  }
 
   std::u16string& Equation() { return equation_; }
 
-  // Step 5: appended unless the list text already contains it.
-  void WriteUnlessContained() {
-    if (list_.find(equation_) == std::u16string::npos) Append();
+  // Step 5: appended unless the list text already contains it. `previous` is the equation before this one.
+  void WriteUnlessContained(std::u16string_view previous) {
+    if (!Contains(previous)) Append();
   }
 
   void Append() {
-    list_ += equation_;
-    list_ += u'#';
+    AddItem();
     ++count_;
   }
 
   // Step 4: the one equation that replaces the whole list.
   void ReplaceAll(std::u16string equation) {
     equation_ = std::move(equation);
-    list_ = equation_ + u'#';
+    list_.clear();
+    index_.Clear();
+    firstHeld_ = false;
+    irregularItems_ = 0;
+    tails_.clear();
+    AddItem();
     count_ = 0;
   }
 
@@ -230,12 +294,89 @@ class Steps {
     Append();
   }
 
-  Forming Finish() { return {std::move(list_), count_, std::move(equation_)}; }
+  // The items handed to the sink so far.
+  std::size_t Handed() const { return handed_; }
+
+  Forming Finish() {
+    HandFirst();
+    return {std::move(list_), count_, std::move(equation_)};
+  }
 
  private:
+  bool Contains(std::u16string_view previous) const {
+    switch (check_) {
+      case ListCheck::WholeText:
+        return list_.find(equation_) != std::u16string::npos;
+      case ListCheck::Index:
+        return index_.Contains(list_, equation_);
+      case ListCheck::Streamed:
+        break;
+    }
+    // The equation before this one is always in the list: it was written, or found there, or is the first item.
+    if (equation_ == previous) return true;
+    // Otherwise, as StepIndex answers it, with the items' shapes only: an equation with one "=" and one "x" before
+    // it can only lie in an item whose one "x" stands at the same distance before its "=", and there it must be
+    // compared with the item's text. Each pass peels a layer from around x and every other step only deletes, so
+    // no earlier item has that distance; should one have it, the list text is needed after all.
+    const Shape shape = ShapeOf(equation_);
+    if (shape.HashCount != 0 || !shape.XBeforeEquals() || irregularItems_ != 0 ||
+        std::binary_search(tails_.begin(), tails_.end(), shape.Equals - shape.X)) {
+      throw ListTextNeeded{handed_};
+    }
+    return false;
+  }
+
+  void AddItem() {
+    switch (check_) {
+      case ListCheck::WholeText:
+        break;
+      case ListCheck::Index:
+        index_.Add(equation_, list_.size());
+        break;
+      case ListCheck::Streamed: {
+        const Shape shape = ShapeOf(equation_);
+        if (!shape.Regular()) ++irregularItems_;
+        if (shape.XBeforeEquals()) {
+          // Kept sorted; the distances mostly shrink from item to item, so they mostly go at the front.
+          const std::size_t tail = shape.Equals - shape.X;
+          const auto at = std::lower_bound(tails_.begin(), tails_.end(), tail);
+          if (at == tails_.end() || *at != tail) tails_.insert(at, tail);
+        }
+        // The first item waits: step 4 may replace it.
+        if (!firstHeld_ && handed_ == 0) {
+          firstHeld_ = true;
+          first_ = equation_;  // after step 4 the final equation, which stays until Finish hands it over
+          return;
+        }
+        HandFirst();
+        sink_->Add(equation_);
+        ++handed_;
+        return;
+      }
+    }
+    list_ += equation_;
+    list_ += u'#';
+  }
+
+  void HandFirst() {
+    if (!firstHeld_) return;
+    firstHeld_ = false;
+    sink_->Add(first_);
+    ++handed_;
+  }
+
   std::u16string equation_;
   std::u16string list_;
   std::size_t count_ = 0;
+  ListCheck check_;
+  StepIndex index_;
+  // The streamed list.
+  ItemSink* sink_;
+  std::size_t handed_ = 0;
+  bool firstHeld_ = false;
+  std::u16string_view first_;
+  std::size_t irregularItems_ = 0;
+  std::vector<std::size_t> tails_;  // the distances from "x" to "=" of the items, sorted
 };
 
 // Steps 6 to 8.
@@ -260,13 +401,12 @@ void Tidy(Steps& steps) {
   }
 }
 
-}  // namespace
-
-Forming FormSteps(std::u16string_view normalForm) {
-  Steps steps(normalForm);
+Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink* sink) {
+  Steps steps(normalForm, check, sink);
+  std::u16string current;  // the equation the pass starts from; the buffer serves every pass
   for (;;) {
     // Step 2: split.
-    const std::u16string current = steps.Equation();
+    current = steps.Equation();
     const std::size_t equals = current.find(u'=');
     if (equals == std::u16string::npos || current.find(u'x') == std::u16string::npos) {
       throw std::logic_error("not an equation in x");
@@ -290,15 +430,72 @@ Forming FormSteps(std::u16string_view normalForm) {
       formed.XTerm = std::u16string(s) + u"(x)";
       formed.NumberSide = numberSide;
     } else {
-      formed = FormLayer(s, x, numberSide);  // step 3
+      formed = FormLayer(s, x, numberSide, check == ListCheck::WholeText);  // step 3
     }
     // Step 5: write.
-    steps.Equation() = formed.XTerm + u'=' + formed.NumberSide;
-    steps.WriteUnlessContained();
+    std::u16string& written = steps.Equation();
+    written.clear();
+    written.reserve(formed.XTerm.size() + 1 + formed.NumberSide.size());
+    written += formed.XTerm;
+    written += u'=';
+    written += formed.NumberSide;
+    steps.WriteUnlessContained(current);
     Tidy(steps);
     // Step 9: end test.
     if (steps.Equation().starts_with(u"+(x)")) return steps.Finish();
   }
+}
+
+}  // namespace
+
+Forming FormSteps(std::u16string_view normalForm) { return FormStepsWith(normalForm, ListCheck::Index, nullptr); }
+
+Forming FormSteps(std::u16string_view normalForm, ItemSink& items) {
+  try {
+    return FormStepsWith(normalForm, ListCheck::Streamed, &items);
+  } catch (const ListTextNeeded& needed) {
+    // The same steps made again with the list text: their first items are those already handed over.
+    Forming forming = FormStepsWith(normalForm, ListCheck::Index, nullptr);
+    const std::vector<std::u16string_view> all = HashListItems(forming.SkapingList);
+    for (std::size_t k = needed.Handed; k < all.size(); ++k) items.Add(all[k]);
+    forming.SkapingList.clear();
+    return forming;
+  }
+}
+
+Forming literal::FormSteps(std::u16string_view normalForm) {
+  return FormStepsWith(normalForm, ListCheck::WholeText, nullptr);
+}
+
+void StepIndex::Clear() {
+  irregular_.clear();
+  byTail_.clear();
+}
+
+void StepIndex::Add(std::u16string_view item, std::size_t begin) {
+  const std::size_t length = item.size();
+  const Shape shape = ShapeOf(item);
+  if (!shape.Regular()) {
+    irregular_.push_back({begin, length, 0});
+  } else if (shape.XBeforeEquals()) {
+    byTail_[shape.Equals - shape.X].push_back({begin, length, shape.Equals});
+  }
+}
+
+bool StepIndex::Contains(std::u16string_view list, std::u16string_view equation) const {
+  const Shape shape = ShapeOf(equation);
+  if (shape.HashCount != 0 || !shape.XBeforeEquals()) return list.find(equation) != std::u16string_view::npos;
+  for (const Item& item : irregular_) {
+    if (list.substr(item.Begin, item.Length).find(equation) != std::u16string_view::npos) return true;
+  }
+  const auto candidates = byTail_.find(shape.Equals - shape.X);
+  if (candidates == byTail_.end()) return false;
+  const std::size_t after = equation.size() - shape.Equals;  // the "=" and what follows it
+  for (const Item& item : candidates->second) {
+    if (item.Equals < shape.Equals || item.Length - item.Equals < after) continue;
+    if (list.substr(item.Begin + item.Equals - shape.Equals, equation.size()) == equation) return true;
+  }
+  return false;
 }
 
 }  // namespace sorn

@@ -9,8 +9,163 @@ namespace sorn {
 
 namespace {
 
+constexpr std::size_t npos = std::u16string_view::npos;
+
+// The operations of a layer text, fed one character at a time, as LayerOperations finds them: the sign at the
+// second position is an ejom; a sign directly after a kept operation or "=" is an ejom, one per such character;
+// of the kept characters the first and the last are the group's own parentheses.
+class LayerScan {
+ public:
+  void Feed(char16_t c) {
+    ++position_;
+    if (position_ == 2 && IsSign(c)) return;
+    if (lastIsOperationOrEquals_ && !signDropped_ && IsSign(c)) {
+      signDropped_ = true;
+      return;
+    }
+    if (kept_ >= 2 && IsIn(OperationChars, last_)) operations_ += last_;
+    ++kept_;
+    last_ = c;
+    lastIsOperationOrEquals_ = IsIn(OperationEqualsChars, c);
+    signDropped_ = false;
+  }
+
+  const std::u16string& Operations() const { return operations_; }
+
+ private:
+  std::size_t position_ = 0;
+  std::size_t kept_ = 0;
+  char16_t last_ = 0;
+  bool lastIsOperationOrEquals_ = false;
+  bool signDropped_ = false;
+  std::u16string operations_;  // the kept characters but the first and the last, of OperationChars
+};
+
+// The mixing rules of one properly nested side: its wrapped side's groups, deepest first, left to right within a
+// depth; each layer's text is scanned with its nested groups masked, a masked group counting as one "#".
+std::optional<Rule> CheckSideLayers(std::u16string_view side) {
+  if (side.find(u'(') == npos) {
+    // The wrapped side is the only layer, and nothing in it is masked.
+    LayerScan scan;
+    scan.Feed(u'(');
+    for (const char16_t c : side) scan.Feed(c);
+    scan.Feed(u')');
+    return MixingRule(scan.Operations());
+  }
+  std::u16string wrapped = u"(";
+  wrapped += side;
+  wrapped += u')';
+  const std::vector<Paren> parens = MatchParentheses(wrapped);
+  for (const std::size_t g : GroupsDeepestFirst(parens)) {
+    LayerScan scan;
+    scan.Feed(u'(');
+    std::size_t at = parens[g].Pos + 1;
+    std::size_t child = g + 1;  // the next parenthesis after the current one inside G
+    const std::size_t end = parens[parens[g].Partner].Pos;
+    while (child < parens.size() && parens[child].Pos < end) {
+      for (; at < parens[child].Pos; ++at) scan.Feed(wrapped[at]);
+      scan.Feed(u'#');
+      const std::size_t close = parens[child].Partner;
+      at = parens[close].Pos + 1;
+      child = close + 1;
+    }
+    for (; at <= end; ++at) scan.Feed(wrapped[at]);
+    if (auto broken = MixingRule(scan.Operations())) return broken;
+  }
+  return std::nullopt;
+}
+
+bool SideIsNested(std::u16string_view side) {
+  long long open = 0;
+  for (const char16_t c : side) {
+    if (c == u'(') ++open;
+    if (c == u')' && --open < 0) return false;
+  }
+  return open == 0;
+}
+
+}  // namespace
+
+std::vector<OuterPair> DoubleParenthesesOfNested(std::u16string_view text, const std::vector<Paren>& parens) {
+  std::vector<OuterPair> pairs;
+  ForEachDoubleParenthesis(text, parens, [&](std::size_t i, std::size_t j) {
+    pairs.push_back({static_cast<long long>(parens[i].Pos) + 1, static_cast<long long>(parens[j + 1].Pos) + 1});
+    return false;
+  });
+  return pairs;
+}
+
+std::optional<OuterPair> FindDoubleParentheses(std::u16string_view text) {
+  const std::vector<Paren> parens = MatchParentheses(text);
+  if (!ProperlyNested(parens)) return literal::FindDoubleParentheses(text);
+  std::optional<OuterPair> found;
+  ForEachDoubleParenthesis(text, parens, [&](std::size_t i, std::size_t j) {
+    found = OuterPair{static_cast<long long>(parens[i].Pos) + 1, static_cast<long long>(parens[j + 1].Pos) + 1};
+    return true;
+  });
+  return found;
+}
+
+std::u16string LayerText(std::u16string_view group) {
+  const std::vector<Paren> parens = MatchParentheses(group);
+  if (!ProperlyNested(parens)) return literal::LayerText(group);
+  std::u16string layer(group);
+  for (const Paren& p : parens) {
+    if (p.Opening && p.Depth == 2) {
+      const std::size_t close = parens[p.Partner].Pos;
+      layer.replace(p.Pos, close - p.Pos + 1, close - p.Pos + 1, u'#');
+    }
+  }
+  return layer;
+}
+
+std::u16string LayerOperations(std::u16string_view layerText) {
+  LayerScan scan;
+  for (const char16_t c : layerText) scan.Feed(c);
+  return scan.Operations();
+}
+
+std::optional<Rule> MixingRule(std::u16string_view operations) {
+  const auto has = [&](std::u16string_view kinds) {
+    for (const char16_t c : kinds) {
+      if (IsIn(operations, c)) return true;
+    }
+    return false;
+  };
+  if (has(u"+-") && has(u"\u00B7:/\\")) return Rule::MixAddition;
+  if (has(u"\u00B7") && has(u"+-:/\\")) return Rule::MixMultiplication;
+  if (has(u":") && has(u"+-\u00B7/\\")) return Rule::MixDivision;
+  if (has(u"/") && has(u"+-\u00B7:\\")) return Rule::MixPower;
+  return std::nullopt;
+}
+
+std::optional<Rule> CheckLayerRules(std::u16string_view equation) {
+  if (FindDoubleParentheses(equation)) return Rule::DoubleParentheses;
+  const std::size_t equalsAt = equation.find(u'=');
+  const std::u16string_view left = equation.substr(0, equalsAt);
+  const std::u16string_view right = equalsAt == npos ? std::u16string_view{} : equation.substr(equalsAt + 1);
+  if (!SideIsNested(left) || !SideIsNested(right)) return literal::CheckLayerRules(equation);
+  const bool xLeft = left.find(u'x') != npos;
+  for (const std::u16string_view side : {xLeft ? left : right, xLeft ? right : left}) {
+    if (auto broken = CheckSideLayers(side)) return broken;
+  }
+  return std::nullopt;
+}
+
+namespace literal {
+
+namespace {
+
 // The mixing rules of one side: its wrapped side's groups, deepest first, left to right within a depth.
 std::optional<Rule> CheckSideLayers(std::u16string_view side) {
+  if (side.find(u'(') == npos) {
+    // The wrapped side is the only layer, and nothing in it is masked.
+    LayerScan scan;
+    scan.Feed(u'(');
+    for (const char16_t c : side) scan.Feed(c);
+    scan.Feed(u')');
+    return MixingRule(scan.Operations());
+  }
   std::u16string wrapped = u"(";
   wrapped += side;
   wrapped += u')';
@@ -38,7 +193,7 @@ std::optional<OuterPair> FindDoubleParentheses(std::u16string_view text) {
   const auto pos = [&](long long p) { return records[static_cast<std::size_t>(p - 1)].Position; };
   const auto ch = [&](long long p) { return At(text, pos(p)); };
   const std::size_t equalsAt = text.find(u'=');
-  const long long equals = equalsAt == std::u16string_view::npos ? 0 : static_cast<long long>(equalsAt) + 1;
+  const long long equals = equalsAt == npos ? 0 : static_cast<long long>(equalsAt) + 1;
 
   for (long long i = 1; i <= n - 1; ++i) {
     // The conditions on i alone: two "(" with at most one character between them.
@@ -92,31 +247,18 @@ std::u16string LayerOperations(std::u16string_view layerText) {
   return operations;
 }
 
-std::optional<Rule> MixingRule(std::u16string_view operations) {
-  const auto has = [&](std::u16string_view kinds) {
-    for (const char16_t c : kinds) {
-      if (IsIn(operations, c)) return true;
-    }
-    return false;
-  };
-  if (has(u"+-") && has(u"\u00B7:/\\")) return Rule::MixAddition;
-  if (has(u"\u00B7") && has(u"+-:/\\")) return Rule::MixMultiplication;
-  if (has(u":") && has(u"+-\u00B7/\\")) return Rule::MixDivision;
-  if (has(u"/") && has(u"+-\u00B7:\\")) return Rule::MixPower;
-  return std::nullopt;
-}
-
 std::optional<Rule> CheckLayerRules(std::u16string_view equation) {
   if (FindDoubleParentheses(equation)) return Rule::DoubleParentheses;
   const std::size_t equalsAt = equation.find(u'=');
   const std::u16string_view left = equation.substr(0, equalsAt);
-  const std::u16string_view right =
-      equalsAt == std::u16string_view::npos ? std::u16string_view{} : equation.substr(equalsAt + 1);
-  const bool xLeft = left.find(u'x') != std::u16string_view::npos;
+  const std::u16string_view right = equalsAt == npos ? std::u16string_view{} : equation.substr(equalsAt + 1);
+  const bool xLeft = left.find(u'x') != npos;
   for (const std::u16string_view side : {xLeft ? left : right, xLeft ? right : left}) {
     if (auto broken = CheckSideLayers(side)) return broken;
   }
   return std::nullopt;
 }
+
+}  // namespace literal
 
 }  // namespace sorn

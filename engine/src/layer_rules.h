@@ -1,11 +1,14 @@
 // Double parentheses and the operation-mixing rules of each layer.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "messages.h"
+#include "paren_match.h"
 
 namespace sorn {
 
@@ -22,6 +25,28 @@ struct OuterPair {
 // precedes the outer ")", the "=" not inside. Nothing when the text has none.
 std::optional<OuterPair> FindDoubleParentheses(std::u16string_view text);
 
+// Every pair that the candidate scan finds in a properly nested text, in scan order, from the match table of
+// the text. In such a text the scan's pair (i, j) is exactly: parenthesis i+1 the first inner "(", j its partner.
+std::vector<OuterPair> DoubleParenthesesOfNested(std::u16string_view text, const std::vector<Paren>& parens);
+
+// Calls visit(i, j) for each pair of the candidate scan in a properly nested text: i the outer "(" and j+1 the
+// outer ")", as table indices. Stops when visit returns true.
+template <typename Visit>
+void ForEachDoubleParenthesis(std::u16string_view text, const std::vector<Paren>& parens, Visit visit) {
+  const std::size_t equalsAt = text.find(u'=');
+  const long long equals = equalsAt == std::u16string_view::npos ? 0 : static_cast<long long>(equalsAt) + 1;
+  const auto pos = [&](std::size_t p) { return static_cast<long long>(parens[p].Pos) + 1; };
+  for (std::size_t i = 0; i + 1 < parens.size(); ++i) {
+    if (!parens[i].Opening || !parens[i + 1].Opening) continue;
+    const long long openGap = pos(i + 1) - pos(i);
+    if (openGap != 1 && openGap != 2) continue;
+    const std::size_t j = parens[i + 1].Partner;
+    if (j + 1 >= parens.size() || parens[j + 1].Opening || pos(j + 1) - pos(j) != 1) continue;
+    if (!(equals > pos(j) || equals < pos(i))) continue;
+    if (visit(i, j)) return;
+  }
+}
+
 // The layer text of a group: every group nested in it masked by as many "#" as it has characters.
 std::u16string LayerText(std::u16string_view group);
 // The operations of a layer text: its characters of OperationChars once the ejom signs and the
@@ -29,5 +54,14 @@ std::u16string LayerText(std::u16string_view group);
 std::u16string LayerOperations(std::u16string_view layerText);
 // The first mixing rule that the operations of one layer break.
 std::optional<Rule> MixingRule(std::u16string_view operations);
+
+// The routines as their algorithms read, on the text-encoded parenthesis map and with one deletion at a time:
+// the reference for the ones above, which give the same results in linear time.
+namespace literal {
+std::optional<Rule> CheckLayerRules(std::u16string_view equation);
+std::optional<OuterPair> FindDoubleParentheses(std::u16string_view text);
+std::u16string LayerText(std::u16string_view group);
+std::u16string LayerOperations(std::u16string_view layerText);
+}  // namespace literal
 
 }  // namespace sorn

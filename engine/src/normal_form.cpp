@@ -1,9 +1,18 @@
 #include "normal_form.h"
 
+#include <vector>
+
 #include "chars.h"
 #include "layer_rules.h"
+#include "paren_match.h"
 
 namespace sorn {
+
+namespace {
+
+bool IsNumberChar(char16_t c) { return NumberCharIndex(c) != std::u16string_view::npos; }
+
+}  // namespace
 
 std::u16string EncloseSides(std::u16string_view text) {
   std::u16string result = u"(";
@@ -23,19 +32,31 @@ std::u16string EncloseTerms(std::u16string_view text) {
   std::u16string result;
   result.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool inRun = IsIn(NumberChars, text[i]);
-    if (inRun && (i == 0 || !IsIn(NumberChars, text[i - 1]))) result += u'(';
+    const bool inRun = IsNumberChar(text[i]);
+    if (inRun && (i == 0 || !IsNumberChar(text[i - 1]))) result += u'(';
     result += text[i];
-    if (inRun && (i + 1 == text.size() || !IsIn(NumberChars, text[i + 1]))) result += u')';
+    if (inRun && (i + 1 == text.size() || !IsNumberChar(text[i + 1]))) result += u')';
   }
   return result;
 }
 
+// In a properly nested text the pairs that the restarted scan deletes are exactly the pairs that the first scan
+// finds: deleting the outer pair of the first one found makes no other pair a candidate and none stops being one
+// (a pair before it could only become one if it had been one before). So they are all deleted in one pass.
 std::u16string RemoveRedundantPairs(std::u16string_view text) {
-  std::u16string result(text);
-  while (const auto pair = FindDoubleParentheses(result)) {
-    result.erase(static_cast<std::size_t>(pair->Close - 1), 1);
-    result.erase(static_cast<std::size_t>(pair->Open - 1), 1);
+  std::vector<Paren> parens = MatchParentheses(text);
+  if (!ProperlyNested(parens)) return literal::RemoveRedundantPairs(text);
+  ForEachDoubleParenthesis(text, parens, [&parens](std::size_t i, std::size_t j) {
+    parens[i].Marked = true;
+    parens[j + 1].Marked = true;
+    return false;
+  });
+  std::u16string result;
+  result.reserve(text.size());
+  std::size_t next = 0;  // the next parenthesis of the table
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (next < parens.size() && parens[next].Pos == i && parens[next++].Marked) continue;
+    result += text[i];
   }
   return result;
 }
@@ -54,8 +75,46 @@ std::u16string AddMissingSigns(std::u16string_view text) {
   return result;
 }
 
+// Steps 1 and 2 in one pass: the sides' parentheses are no terms, so enclosing the terms first gives the same text.
 std::u16string MakeNormalForm(std::u16string_view equation) {
-  return AddMissingSigns(RemoveRedundantPairs(EncloseTerms(EncloseSides(equation))));
+  const std::size_t equalsAt = equation.find(u'=');
+  std::u16string enclosed;
+  enclosed.reserve(2 * equation.size() + 4);
+  const auto encloseTerms = [&enclosed](std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const bool inRun = IsNumberChar(text[i]);
+      if (inRun && (i == 0 || !IsNumberChar(text[i - 1]))) enclosed += u'(';
+      enclosed += text[i];
+      if (inRun && (i + 1 == text.size() || !IsNumberChar(text[i + 1]))) enclosed += u')';
+    }
+  };
+  enclosed += u'(';
+  if (equalsAt == std::u16string_view::npos) {
+    encloseTerms(equation);
+  } else {
+    encloseTerms(equation.substr(0, equalsAt));
+    enclosed += u")=(";
+    encloseTerms(equation.substr(equalsAt + 1));
+  }
+  enclosed += u')';
+  return AddMissingSigns(RemoveRedundantPairs(enclosed));
 }
+
+namespace literal {
+
+std::u16string RemoveRedundantPairs(std::u16string_view text) {
+  std::u16string result(text);
+  while (const auto pair = literal::FindDoubleParentheses(result)) {
+    result.erase(static_cast<std::size_t>(pair->Close - 1), 1);
+    result.erase(static_cast<std::size_t>(pair->Open - 1), 1);
+  }
+  return result;
+}
+
+std::u16string MakeNormalForm(std::u16string_view equation) {
+  return AddMissingSigns(literal::RemoveRedundantPairs(EncloseTerms(EncloseSides(equation))));
+}
+
+}  // namespace literal
 
 }  // namespace sorn

@@ -19,4 +19,11 @@ std::u16string RemoveRedundantPairs(std::u16string_view text);
 // "+" before every "(" without a sign: the first one, one after "(", one after an operation or "=" after ")".
 std::u16string AddMissingSigns(std::u16string_view text);
 
+// The routines as their algorithms read: the scan over the text-encoded parenthesis map, restarted after every
+// deletion. The reference for the ones above.
+namespace literal {
+std::u16string RemoveRedundantPairs(std::u16string_view text);
+std::u16string MakeNormalForm(std::u16string_view equation);
+}  // namespace literal
+
 }  // namespace sorn

@@ -13,10 +13,24 @@ struct Paren {
   bool Opening;
   long long Depth;      // depth rule: "(" after "(" or at start rises, ")" after ")" or at start falls
   std::size_t Partner;  // index in the table of the matching parenthesis; npos when unmatched
+  bool Marked = false;  // free for a caller to mark parentheses with
 };
 
 // The parentheses of `text` in text order.
 std::vector<Paren> MatchParentheses(std::u16string_view text);
+// The same, written into `parens` (whose capacity a caller may reuse).
+void MatchParentheses(std::u16string_view text, std::vector<Paren>& parens);
+
+// Whether every parenthesis of the table has a partner: the text is properly nested, and the depth of each
+// parenthesis is the nesting level of its pair.
+bool ProperlyNested(const std::vector<Paren>& parens);
+
+// The greatest depth of an opening parenthesis, 0 when there is none (as MaxDepth gives it).
+long long GreatestOpeningDepth(const std::vector<Paren>& parens);
+
+// The table indices of the opening parentheses, deepest first and left to right within a depth: the order in which
+// the walks of the parenthesis map visit the groups of a properly nested text.
+std::vector<std::size_t> GroupsDeepestFirst(const std::vector<Paren>& parens);
 
 // For each position of `text`: the position of the partner parenthesis, or npos (also for non-parentheses).
 std::vector<std::size_t> PartnerPositions(std::u16string_view text);

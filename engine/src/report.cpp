@@ -1,6 +1,10 @@
 #include "report.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +17,8 @@ namespace sorn {
 
 namespace {
 
+constexpr std::size_t npos = std::u16string_view::npos;
+
 // Deletes the character at 1-based position i.
 void DeleteAt(std::u16string& text, long long i) { text.erase(static_cast<std::size_t>(i - 1), 1); }
 
@@ -24,36 +30,198 @@ long long PositionOf(const std::u16string& text, char16_t c) {
   return found == std::u16string::npos ? 0 : static_cast<long long>(found) + 1;
 }
 
-std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
+// The label followed by the decimal digits of the count.
 template <typename Count>
 std::u16string CountLine(std::u16string_view label, Count count) {
-  return std::u16string(label) + Widen(std::to_string(count));
+  char16_t digits[24];
+  char16_t* first = std::end(digits);
+  bool negative = false;
+  auto magnitude = static_cast<unsigned long long>(count);
+  if constexpr (std::is_signed_v<Count>) {
+    negative = count < 0;
+    if (negative) magnitude = 0ULL - magnitude;
+  }
+  do {
+    *--first = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--first = u'-';
+  std::u16string line;
+  line.reserve(label.size() + static_cast<std::size_t>(std::end(digits) - first));
+  line += label;
+  line.append(first, std::end(digits));
+  return line;
 }
 
 void AppendItems(std::vector<std::u16string>& lines, std::u16string_view hashList) {
-  for (std::u16string_view item : HashListItems(hashList)) lines.emplace_back(item);
+  ForEachHashListItem(hashList, [&lines](std::u16string_view item) { lines.emplace_back(item); });
 }
 
+bool IsEquationLine(std::u16string_view line) {
+  return line.size() > 1 && (line[0] == u'+' || line[0] == u'-' || line[0] == u'(');
+}
+
+// DropOptionalSigns as one forward pass. Every test of the routine at position i reads positions i-3 to i and
+// every deletion falls on one of them, each moving i back by one; so i is always the length of the part already
+// passed, which is built in `out` while the rest of the text waits unread. Every test needs "(" or "+" at i, and
+// after a deletion behind i the character at i is still the one just passed. Once a round of the nineteen deletes
+// nothing, so do the rounds left: they test the same characters at the same position.
+void DropOptionalSignsInto(std::initializer_list<std::u16string_view> pieces, std::u16string& out) {
+  std::size_t size = 0;
+  for (const std::u16string_view piece : pieces) size += piece.size();
+  // Step 1 touches the first three positions only: it is made on the first five characters.
+  char16_t head[5];
+  std::size_t headSize = 0;
+  for (const std::u16string_view piece : pieces) {
+    for (std::size_t k = 0; k < piece.size() && headSize < 5; ++k) head[headSize++] = piece[k];
+  }
+  const std::size_t taken = headSize;
+  for (const std::size_t position : {3, 2, 1}) {
+    if (position <= headSize && head[position - 1] == u'+') {
+      std::copy(head + position, head + headSize, head + position - 1);
+      --headSize;
+    }
+  }
+  out.resize(size - taken + headSize);
+  char16_t* o = out.data();
+  std::size_t n = 0;  // i, the length of the part passed: o[n - 1] is the character at i
+  const auto pass = [&](char16_t c) {
+    o[n++] = c;
+    if (c == u'(') {
+      for (std::size_t round = 0; round < NumberChars.size(); ++round) {
+        bool deleted = false;
+        for (int twice = 0; twice < 2; ++twice) {
+          if (n >= 4 && o[n - 3] == u'+' && o[n - 4] == u'(' && IsSign(o[n - 2])) {  // "(", "+", a sign, "("
+            o[n - 3] = o[n - 2];
+            o[n - 2] = o[n - 1];
+            --n;
+            deleted = true;
+          }
+        }
+        if (n >= 3 && o[n - 2] == u'+' && o[n - 3] == u'(') {  // "(", "+", "("
+          o[n - 2] = o[n - 1];
+          --n;
+          deleted = true;
+        }
+        if (!deleted) break;
+      }
+    } else if (c == u'+') {
+      if (n >= 3 && IsOperationOrEquals(o[n - 3])) --n;
+      if (n >= 2 && o[n - 1] == u'+' && IsOperationOrEquals(o[n - 2])) --n;
+    }
+  };
+  for (std::size_t k = 0; k < headSize; ++k) pass(head[k]);
+  std::size_t skip = taken;
+  for (const std::u16string_view piece : pieces) {
+    const std::size_t from = std::min(skip, piece.size());
+    skip -= from;
+    for (std::size_t k = from; k < piece.size(); ++k) pass(piece[k]);
+  }
+  out.resize(n);
+}
+
+// StripParentheses: step 1 on the whole text, steps 2 and 3 as forward passes.
+// Step 2: after a "(" is deleted before a term character at i, the character that moves to i is not tested, but
+// it stands after a term character and could not have been deleted anyway; so every term character simply drops
+// a "(" directly before it.
+// Step 3: after the ")" after a term character is deleted, i moves on to the character that followed the ")",
+// which is tested only against the characters of NumberChars after the one matched; the position after it is
+// tested in full again.
+// Step 1 deletes at most four characters, each a parenthesis, so the first "=" stays the same character and so
+// does the first "(" until step 1.2 deletes it; their positions follow from the deletions before them. The
+// deletions are kept as indices in `text` and skipped by step 2, which builds `scratch`; step 3 builds `out`.
+void StripParenthesesInto(std::u16string_view text, std::u16string& scratch, std::u16string& out) {
+  std::size_t deleted[4];  // indices in text, ascending
+  std::size_t deletions = 0;
+  // The index in text of the character at 1-based position p of the text as step 1 has left it; npos outside.
+  const auto indexOf = [&](long long p) {
+    if (p < 1) return npos;
+    auto k = static_cast<std::size_t>(p - 1);
+    for (std::size_t d = 0; d < deletions && deleted[d] <= k; ++d) ++k;
+    return k < text.size() ? k : npos;
+  };
+  const auto at = [&](long long p) {
+    const std::size_t k = indexOf(p);
+    return k == npos ? u'\0' : text[k];
+  };
+  const auto erase = [&](long long p) {
+    const std::size_t k = indexOf(p);
+    std::size_t d = deletions++;
+    for (; d > 0 && deleted[d - 1] > k; --d) deleted[d] = deleted[d - 1];
+    deleted[d] = k;
+  };
+  // The 1-based position, in the text as step 1 has left it, of text[k]; 0 for npos.
+  const auto positionOf = [&](std::size_t k) -> long long {
+    if (k == npos) return 0;
+    std::size_t before = 0;
+    for (std::size_t d = 0; d < deletions; ++d) before += deleted[d] < k ? 1 : 0;
+    return static_cast<long long>(k - before) + 1;
+  };
+  const std::size_t equalsAt = text.find(u'=');
+  const std::size_t firstOpenAt = text.find(u'(');
+  const auto length = [&] { return static_cast<long long>(text.size() - deletions); };
+  if (!text.empty()) {
+    long long e = positionOf(equalsAt);
+    long long f = positionOf(firstOpenAt);
+    if (e > 0 && at(e - 1) == u')' && at(f - 1) != u'-') erase(e - 1);
+
+    e = positionOf(equalsAt);
+    f = positionOf(firstOpenAt);
+    if (f > 0 && at(f - 1) != u'-') erase(f);
+
+    e = positionOf(equalsAt);
+    if (length() > 0 && at(length()) == u')' && at(e + 1) == u'(') erase(length());
+
+    e = positionOf(equalsAt);
+    if (e > 0 && at(e + 1) == u'(') erase(e + 1);
+  }
+
+  scratch.resize(text.size());
+  char16_t* s2 = scratch.data();
+  std::size_t n2 = 0;
+  for (std::size_t k = 0, d = 0; k < text.size(); ++k) {
+    if (d < deletions && deleted[d] == k) {
+      ++d;
+      continue;
+    }
+    const char16_t c = text[k];
+    if (n2 > 0 && s2[n2 - 1] == u'(' && NumberCharIndex(c) != npos) --n2;
+    s2[n2++] = c;
+  }
+
+  out.resize(n2);
+  char16_t* o = out.data();
+  std::size_t n = 0;
+  std::size_t from = 0;  // the first character of NumberChars that the character at i is tested against
+  for (std::size_t j = 0; j < n2; ++j) {
+    o[n++] = s2[j];
+    const std::size_t k = NumberCharIndex(s2[j]);
+    if (k != npos && k >= from && j + 1 < n2 && s2[j + 1] == u')') {
+      ++j;
+      from = k + 1;
+    } else {
+      from = 0;
+    }
+  }
+  out.resize(n);
+}
+
+// Pass 1 as the literal routines make it, and the passes one after the other over the whole top part.
+using LineRoutine = std::u16string (*)(std::u16string_view);
+
 // Pass 1 on one line: a line that ends in "=" is simplified as if its right side were +(0), whose "0" is then cut off.
-std::u16string SimplifyEquationLine(const std::u16string& line) {
+std::u16string SimplifyEquationLine(const std::u16string& line, LineRoutine drop, LineRoutine strip) {
   const bool closedWithZero = line.back() == u'=';
   std::u16string text = closedWithZero ? line + u"+(0)" : line;
-  text = StripParentheses(DropOptionalSigns(text));
+  text = strip(drop(text));
   if (closedWithZero && !text.empty()) text.pop_back();
   return text;
 }
 
-bool IsEquationLine(const std::u16string& line) {
-  return line.size() > 1 && (line[0] == u'+' || line[0] == u'-' || line[0] == u'(');
-}
-
-}  // namespace
-
-std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top) {
+std::vector<std::u16string> SimplifyWith(std::vector<std::u16string> top, LineRoutine drop, LineRoutine strip) {
   // Pass 1: each equation line into ordinary notation.
   for (std::u16string& line : top) {
-    if (IsEquationLine(line)) line = SimplifyEquationLine(line);
+    if (IsEquationLine(line)) line = SimplifyEquationLine(line, drop, strip);
   }
 
   // Pass 2: of a run of equal neighbours only the first stays.
@@ -77,6 +245,201 @@ std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top) {
   }
   return top;
 }
+
+}  // namespace
+
+std::u16string DropOptionalSigns(std::u16string_view input) {
+  std::u16string out;
+  DropOptionalSignsInto({input}, out);
+  return out;
+}
+
+std::u16string StripParentheses(std::u16string_view input) {
+  std::u16string scratch;
+  std::u16string out;
+  StripParenthesesInto(input, scratch, out);
+  return out;
+}
+
+void TopPart::Add(std::u16string_view line, std::u16string_view tail) {
+  if (!simplify_) {
+    std::u16string kept;
+    kept.reserve(line.size() + tail.size());
+    kept += line;
+    kept += tail;
+    lines_.push_back(std::move(kept));
+    return;
+  }
+  // The working texts grow to the longest line once, not line by line.
+  const std::size_t need = line.size() + tail.size() + 4;
+  for (std::u16string& scratch : scratch_) {
+    if (scratch.capacity() < need) scratch.reserve(std::max<std::size_t>(2 * need, 128));
+  }
+  const char16_t first = !line.empty() ? line.front() : !tail.empty() ? tail.front() : u'\0';
+  const char16_t last = !tail.empty() ? tail.back() : !line.empty() ? line.back() : u'\0';
+  std::u16string& text = scratch_[0];
+  if (line.size() + tail.size() > 1 && (first == u'+' || first == u'-' || first == u'(')) {
+    // Pass 1: a line that ends in "=" is simplified as if its right side were +(0), whose "0" is then cut off.
+    const bool closedWithZero = last == u'=';
+    DropOptionalSignsInto({line, tail, closedWithZero ? u"+(0)" : u""}, scratch_[1]);
+    StripParenthesesInto(scratch_[1], scratch_[2], text);
+    if (closedWithZero && !text.empty()) text.pop_back();
+  } else {
+    text.assign(line);
+    text += tail;
+  }
+  Keep(text);
+}
+
+const std::u16string* TopPart::LastKept() const {
+  if (hasWaiting_) return &waiting_;
+  return lines_.empty() ? nullptr : &lines_.back();
+}
+
+void TopPart::Keep(std::u16string_view line) {
+  // Pass 2: of a run of equal neighbours only the first stays.
+  if (const std::u16string* last = LastKept(); last != nullptr && *last == line) return;
+  // Pass 3: a line followed by itself less its last character goes; the line that moves up is not compared with
+  // its new successor.
+  if (hasWaiting_) {
+    if (waiting_.size() > 1 && line.size() + 1 == waiting_.size() && waiting_.compare(0, line.size(), line) == 0) {
+      lines_.emplace_back(line);
+      hasWaiting_ = false;
+      return;
+    }
+    lines_.push_back(std::move(waiting_));
+  }
+  waiting_.assign(line);
+  hasWaiting_ = true;
+}
+
+std::vector<std::u16string> TopPart::TakeLines() && {
+  if (hasWaiting_) lines_.push_back(std::move(waiting_));
+  hasWaiting_ = false;
+  return std::move(lines_);
+}
+
+void BeginTopPart(TopPart& top, std::u16string_view normalForm) {
+  top.Add(u"Sorn:");
+  top.Add(normalForm);
+  top.Add(u"");
+  top.Add(u"Skaping:");
+}
+
+void BetweenTopLists(TopPart& top) {
+  top.Add(u"");
+  top.Add(u"Rekning:");
+}
+
+void EndTopPart(TopPart& top, std::u16string_view utfallText) {
+  top.Add(u"");
+  top.Add(u"Utfall:");
+  top.Add(utfallText);
+}
+
+std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top) {
+  TopPart simplified(true);
+  for (std::u16string& line : top) {
+    simplified.Add(line);
+    std::u16string().swap(line);  // each line is let go once it is handed over
+  }
+  return std::move(simplified).TakeLines();
+}
+
+namespace {
+
+// The breakdown part. `owned`, when given, is `b` itself: each list is let go as soon as its lines are made.
+void AppendBreakdownPartOf(std::vector<std::u16string>& lines, const Breakdown& b, std::size_t skapingar,
+                           std::size_t rekningar, Breakdown* owned) {
+  const auto append = [&](std::u16string Breakdown::*list) {
+    AppendItems(lines, b.*list);
+    if (owned != nullptr) std::u16string().swap(owned->*list);
+  };
+  std::size_t items = 0;
+  for (const std::u16string* list : {&b.KestList, &b.GjerningList, &b.ParentesList, &b.HalvsornList, &b.EkestList}) {
+    for (const char16_t c : *list) items += c == u'#' ? 1 : 0;
+  }
+  lines.reserve(lines.size() + 48 + items);
+  lines.emplace_back();
+  lines.emplace_back(u"Oppl\u00F8ysing:");
+  lines.push_back(CountLine(u"Mengde ejom: ", b.Ejom));
+  lines.push_back(CountLine(u"Mengde `med`: ", b.Med));
+  lines.push_back(CountLine(u"Mengde `mot`: ", b.Mot));
+  lines.emplace_back();
+  lines.push_back(CountLine(u"Mengde kest: ", b.Kest));
+  lines.push_back(CountLine(u"Mengde medkest: ", b.Medkest));
+  lines.push_back(CountLine(u"Mengde motkest: ", b.Motkest));
+  lines.push_back(CountLine(u"Mengde gjerningar: ", b.Gjerningar));
+  lines.push_back(CountLine(u"Mengde tilleggjingar: ", b.Tilleggjingar));
+  lines.push_back(CountLine(u"Mengde fr\u00E5trekkjingar: ", b.Fratrekkjingar));
+  lines.push_back(CountLine(u"Mengde gongingar: ", b.Gongingar));
+  lines.push_back(CountLine(u"Mengde delingar: ", b.Delingar));
+  lines.push_back(CountLine(u"Mengde opph\u00F8gjingar: ", b.Opphogjingar));
+  lines.push_back(CountLine(u"Mengde nedh\u00F8gjingar: ", b.Nedhogjingar));
+  lines.push_back(CountLine(u"Mengde samanlikningar: ", b.Samanlikningar));
+  lines.push_back(CountLine(u"Mengde parentesar: ", b.Parentesar));
+  lines.push_back(CountLine(u"Mengde medparentesar: ", b.Medparentesar));
+  lines.push_back(CountLine(u"Mengde motparentesar: ", b.Motparentesar));
+  lines.push_back(CountLine(u"Mengde lag: ", b.Lag));
+  lines.push_back(CountLine(u"Mengde halvsorn: ", b.Halvsorn));
+  lines.push_back(CountLine(u"Mengde medhalvsorn: ", b.Medhalvsorn));
+  lines.push_back(CountLine(u"Mengde mothalvsorn: ", b.Mothalvsorn));
+  lines.push_back(CountLine(u"Mengde ekest: ", b.Ekest));
+  lines.push_back(CountLine(u"Mengde medekest: ", b.Medekest));
+  lines.push_back(CountLine(u"Mengde motekest: ", b.Motekest));
+  lines.push_back(CountLine(u"Mengde skapingar: ", skapingar));
+  lines.push_back(CountLine(u"Mengde rekningar: ", rekningar));
+  lines.emplace_back();
+  lines.push_back(CountLine(u"Mengde virkarar: ", b.Virkarar));
+  lines.push_back(CountLine(u"Mengde lufer: ", b.Lufer));
+  lines.push_back(CountLine(u"Mengde nufer: ", b.Nufer));
+  lines.push_back(CountLine(u"Mengde vararar: ", b.Vararar));
+  lines.push_back(CountLine(u"Mengde sufer: ", b.Sufer));
+  lines.push_back(CountLine(u"Mengde kufer: ", b.Kufer));
+  lines.emplace_back();
+  lines.emplace_back(u"Kest:");
+  append(&Breakdown::KestList);
+  lines.emplace_back();
+  lines.emplace_back(u"Gjerningar:");
+  append(&Breakdown::GjerningList);
+  lines.emplace_back();
+  lines.emplace_back(u"Parentesar:");
+  append(&Breakdown::ParentesList);
+  lines.emplace_back();
+  lines.emplace_back(u"Lag:");
+  lines.emplace_back(u"Halvsorn:");
+  append(&Breakdown::HalvsornList);
+  lines.emplace_back(u"Ekest:");
+  append(&Breakdown::EkestList);
+}
+
+}  // namespace
+
+void AppendBreakdownPart(std::vector<std::u16string>& lines, const Breakdown& breakdown, std::size_t skapingar,
+                         std::size_t rekningar) {
+  AppendBreakdownPartOf(lines, breakdown, skapingar, rekningar, nullptr);
+}
+
+void AppendBreakdownPart(std::vector<std::u16string>& lines, Breakdown&& breakdown, std::size_t skapingar,
+                         std::size_t rekningar) {
+  AppendBreakdownPartOf(lines, breakdown, skapingar, rekningar, &breakdown);
+}
+
+std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& breakdown,
+                                           const Forming& forming, const Calculation& calculation,
+                                           bool showOptionalSigns) {
+  TopPart top(!showOptionalSigns);
+  BeginTopPart(top, normalForm);
+  for (const std::u16string_view item : HashListItems(forming.SkapingList)) top.Add(item);
+  BetweenTopLists(top);
+  for (const std::u16string_view item : HashListItems(calculation.RekningList)) top.Add(item);
+  EndTopPart(top, calculation.UtfallText);
+  std::vector<std::u16string> lines = std::move(top).TakeLines();
+  AppendBreakdownPart(lines, breakdown, forming.Skapingar, calculation.Rekningar);
+  return lines;
+}
+
+namespace literal {
 
 std::u16string DropOptionalSigns(std::u16string_view input) {
   std::u16string text(input);
@@ -153,8 +516,13 @@ std::u16string StripParentheses(std::u16string_view input) {
   return text;
 }
 
-std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& b, const Forming& forming,
-                                           const Calculation& calculation, bool showOptionalSigns) {
+std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top) {
+  return SimplifyWith(std::move(top), literal::DropOptionalSigns, literal::StripParentheses);
+}
+
+std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& breakdown,
+                                           const Forming& forming, const Calculation& calculation,
+                                           bool showOptionalSigns) {
   std::vector<std::u16string> top;
   top.emplace_back(u"Sorn:");
   top.emplace_back(normalForm);
@@ -167,61 +535,11 @@ std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const
   top.emplace_back();
   top.emplace_back(u"Utfall:");
   top.push_back(calculation.UtfallText);
-  if (!showOptionalSigns) top = SimplifyTopPart(std::move(top));
-
-  std::vector<std::u16string> lines = std::move(top);
-  lines.emplace_back();
-  lines.emplace_back(u"Oppl\u00F8ysing:");
-  lines.push_back(CountLine(u"Mengde ejom: ", b.Ejom));
-  lines.push_back(CountLine(u"Mengde `med`: ", b.Med));
-  lines.push_back(CountLine(u"Mengde `mot`: ", b.Mot));
-  lines.emplace_back();
-  lines.push_back(CountLine(u"Mengde kest: ", b.Kest));
-  lines.push_back(CountLine(u"Mengde medkest: ", b.Medkest));
-  lines.push_back(CountLine(u"Mengde motkest: ", b.Motkest));
-  lines.push_back(CountLine(u"Mengde gjerningar: ", b.Gjerningar));
-  lines.push_back(CountLine(u"Mengde tilleggjingar: ", b.Tilleggjingar));
-  lines.push_back(CountLine(u"Mengde fr\u00E5trekkjingar: ", b.Fratrekkjingar));
-  lines.push_back(CountLine(u"Mengde gongingar: ", b.Gongingar));
-  lines.push_back(CountLine(u"Mengde delingar: ", b.Delingar));
-  lines.push_back(CountLine(u"Mengde opph\u00F8gjingar: ", b.Opphogjingar));
-  lines.push_back(CountLine(u"Mengde nedh\u00F8gjingar: ", b.Nedhogjingar));
-  lines.push_back(CountLine(u"Mengde samanlikningar: ", b.Samanlikningar));
-  lines.push_back(CountLine(u"Mengde parentesar: ", b.Parentesar));
-  lines.push_back(CountLine(u"Mengde medparentesar: ", b.Medparentesar));
-  lines.push_back(CountLine(u"Mengde motparentesar: ", b.Motparentesar));
-  lines.push_back(CountLine(u"Mengde lag: ", b.Lag));
-  lines.push_back(CountLine(u"Mengde halvsorn: ", b.Halvsorn));
-  lines.push_back(CountLine(u"Mengde medhalvsorn: ", b.Medhalvsorn));
-  lines.push_back(CountLine(u"Mengde mothalvsorn: ", b.Mothalvsorn));
-  lines.push_back(CountLine(u"Mengde ekest: ", b.Ekest));
-  lines.push_back(CountLine(u"Mengde medekest: ", b.Medekest));
-  lines.push_back(CountLine(u"Mengde motekest: ", b.Motekest));
-  lines.push_back(CountLine(u"Mengde skapingar: ", forming.Skapingar));
-  lines.push_back(CountLine(u"Mengde rekningar: ", calculation.Rekningar));
-  lines.emplace_back();
-  lines.push_back(CountLine(u"Mengde virkarar: ", b.Virkarar));
-  lines.push_back(CountLine(u"Mengde lufer: ", b.Lufer));
-  lines.push_back(CountLine(u"Mengde nufer: ", b.Nufer));
-  lines.push_back(CountLine(u"Mengde vararar: ", b.Vararar));
-  lines.push_back(CountLine(u"Mengde sufer: ", b.Sufer));
-  lines.push_back(CountLine(u"Mengde kufer: ", b.Kufer));
-  lines.emplace_back();
-  lines.emplace_back(u"Kest:");
-  AppendItems(lines, b.KestList);
-  lines.emplace_back();
-  lines.emplace_back(u"Gjerningar:");
-  AppendItems(lines, b.GjerningList);
-  lines.emplace_back();
-  lines.emplace_back(u"Parentesar:");
-  AppendItems(lines, b.ParentesList);
-  lines.emplace_back();
-  lines.emplace_back(u"Lag:");
-  lines.emplace_back(u"Halvsorn:");
-  AppendItems(lines, b.HalvsornList);
-  lines.emplace_back(u"Ekest:");
-  AppendItems(lines, b.EkestList);
-  return lines;
+  if (!showOptionalSigns) top = literal::SimplifyTopPart(std::move(top));
+  AppendBreakdownPart(top, breakdown, forming.Skapingar, calculation.Rekningar);
+  return top;
 }
+
+}  // namespace literal
 
 }  // namespace sorn

@@ -1,6 +1,7 @@
 // The report lines and the simplification of the equation lines into ordinary notation.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "breakdown.h"
 #include "calculation.h"
 #include "forming.h"
+#include "text_lists.h"
 
 namespace sorn {
 
@@ -16,13 +18,64 @@ std::u16string DropOptionalSigns(std::u16string_view text);
 // Removes the parentheses around each side as a whole (unless the side's sign is "-") and around every term.
 std::u16string StripParentheses(std::u16string_view text);
 
+// The top part of a report ("Sorn:" through the result line), built one line at a time. When it is simplified,
+// each line goes through pass 1 as it comes and passes 2 and 3 are applied as the lines come: a line is kept only
+// while a later line can still remove it, so that the stages can hand their lists over item by item.
+class TopPart final : public ItemSink {
+ public:
+  explicit TopPart(bool simplify) : simplify_(simplify) { lines_.reserve(32); }
+
+  using ItemSink::Add;
+  // The line `line` followed by `tail`.
+  void Add(std::u16string_view line, std::u16string_view tail) override;
+
+  // The lines, once the last one is added.
+  std::vector<std::u16string> TakeLines() &&;
+
+ private:
+  // Passes 2 and 3 on the next line that pass 1 gives.
+  void Keep(std::u16string_view line);
+  // The last line that pass 2 kept.
+  const std::u16string* LastKept() const;
+
+  bool simplify_;
+  std::u16string scratch_[3];  // the working texts of pass 1, kept from line to line
+  std::vector<std::u16string> lines_;
+  bool hasWaiting_ = false;
+  std::u16string waiting_;  // pass 3: the line not yet compared with its successor
+};
+
+// The fixed lines of the top part: before the forming steps ("Sorn:", the normal form, a blank line, "Skaping:"),
+// between the two lists (a blank line, "Rekning:") and after them (a blank line, "Utfall:", the result line).
+void BeginTopPart(TopPart& top, std::u16string_view normalForm);
+void BetweenTopLists(TopPart& top);
+void EndTopPart(TopPart& top, std::u16string_view utfallText);
+
 // The three simplification passes over the top part of a report ("Sorn:" through the result line): each equation
 // line into ordinary notation, then equal neighbours, then a line followed by itself less its last character.
 std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top);
+
+// Appends the breakdown part of the report, the lines after the result line, to `lines`. Given the breakdown
+// to keep, its lists are let go one by one as their lines are made.
+void AppendBreakdownPart(std::vector<std::u16string>& lines, const Breakdown& breakdown, std::size_t skapingar,
+                         std::size_t rekningar);
+void AppendBreakdownPart(std::vector<std::u16string>& lines, Breakdown&& breakdown, std::size_t skapingar,
+                         std::size_t rekningar);
 
 // The report lines in their fixed order; the top part is simplified unless showOptionalSigns is set.
 std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& breakdown,
                                            const Forming& forming, const Calculation& calculation,
                                            bool showOptionalSigns);
+
+// The routines as their algorithms read, deleting one character at a time from a plain text, and the passes made
+// one after the other over the whole top part: the reference for the ones above.
+namespace literal {
+std::u16string DropOptionalSigns(std::u16string_view text);
+std::u16string StripParentheses(std::u16string_view text);
+std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top);
+std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& breakdown,
+                                           const Forming& forming, const Calculation& calculation,
+                                           bool showOptionalSigns);
+}  // namespace literal
 
 }  // namespace sorn

@@ -25,10 +25,17 @@ namespace {
 }  // namespace
 
 std::vector<Operand> OperandsOf(std::u16string_view group) {
+  std::vector<Operand> operands;
+  operands.reserve(4);
+  OperandsOf(group, operands);
+  return operands;
+}
+
+void OperandsOf(std::u16string_view group, std::vector<Operand>& operands) {
+  operands.clear();
   if (group.size() < 2 || group.front() != u'(' || group.back() != u')') NotInNotation();
   const std::size_t last = group.size() - 1;  // the closing ")"
-  std::vector<Operand> operands;
-  if (group.substr(1, last - 1).find(u'(') == std::u16string_view::npos) return operands;  // a leaf
+  if (group.substr(1, last - 1).find(u'(') == std::u16string_view::npos) return;  // a leaf
   std::size_t i = 1;
   char16_t operation = 0;
   for (;;) {
@@ -49,7 +56,7 @@ std::vector<Operand> OperandsOf(std::u16string_view group) {
     if (i >= last) NotInNotation();
     operand.End = ++i;
     operands.push_back(operand);
-    if (i == last) return operands;
+    if (i == last) return;
     operation = group[i];
     if (!IsIn(OperationChars, operation)) NotInNotation();
     ++i;

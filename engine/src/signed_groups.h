@@ -37,6 +37,8 @@ struct Operand {
 // The operands of `group` ("(" ... ")"), left to right, with positions in `group`; empty for a leaf.
 // Throws std::logic_error when the text is not in the notation (no stage produces such a text).
 std::vector<Operand> OperandsOf(std::u16string_view group);
+// The same, written into `operands` (whose capacity a caller may reuse).
+void OperandsOf(std::u16string_view group, std::vector<Operand>& operands);
 
 // A signed group split into its sign run and its group.
 struct SignedGroup {

@@ -96,6 +96,9 @@ void ExpectSteps(const StepCase* begin, const StepCase* end) {
     const OperationResult result = Operate(c->operation, c->first, c->second);
     EXPECT_EQ(Utf8(std::u16string(1, result.Sign)), Utf8(std::u16string(1, c->sign)));
     EXPECT_EQ(Utf8(result.Number), Utf8(c->number));
+    const OperationResult reference = literal::Operate(c->operation, c->first, c->second);
+    EXPECT_EQ(Utf8(std::u16string(1, reference.Sign)), Utf8(std::u16string(1, c->sign)));
+    EXPECT_EQ(Utf8(reference.Number), Utf8(c->number));
   }
 }
 

@@ -64,7 +64,13 @@ TEST(BreakdownTest, WholeBreakdowns) {
     ASSERT_EQ(MakeNormalForm(c.equation), c.normalForm);
     EXPECT_EQ(MakeUnsignedForm(c.normalForm), c.unsignedForm);
     EXPECT_EQ(MakeSignView(c.normalForm), c.signView);
+    EXPECT_EQ(literal::MakeUnsignedForm(c.normalForm), c.unsignedForm);
+    EXPECT_EQ(literal::MakeSignView(c.normalForm), c.signView);
     const Breakdown b = BreakDown(c.normalForm);
+    const Breakdown reference = literal::BreakDown(c.normalForm);
+    EXPECT_EQ(CountsOf(reference), c.counts);
+    EXPECT_EQ(reference.ParentesList, c.parentesList);
+    EXPECT_EQ(reference.EkestList, c.ekestList);
     EXPECT_EQ(CountsOf(b), c.counts);
     EXPECT_EQ(b.KestList, c.kestList);
     EXPECT_EQ(b.GjerningList, c.gjerningList);
@@ -90,6 +96,8 @@ TEST(BreakdownTest, SignRemovalOnDoubledSigns) {
     SCOPED_TRACE(testing::PrintToString(c.normalForm));
     EXPECT_EQ(MakeUnsignedForm(c.normalForm), c.unsignedForm);
     EXPECT_EQ(MakeSignView(c.normalForm), c.signView);
+    EXPECT_EQ(literal::MakeUnsignedForm(c.normalForm), c.unsignedForm);
+    EXPECT_EQ(literal::MakeSignView(c.normalForm), c.signView);
   }
 }
 

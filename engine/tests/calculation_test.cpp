@@ -73,6 +73,9 @@ TEST(CalculateSteps, RekningListCountAndUtfall) {
   for (const CalculationCase& c : kCalculations) {
     SCOPED_TRACE(c.name);
     const Calculation calculation = CalculateSteps(c.finalEquation);
+    const Calculation reference = literal::CalculateSteps(c.finalEquation);
+    EXPECT_EQ(Utf8(reference.RekningList), Utf8(calculation.RekningList));
+    EXPECT_EQ(Utf8(reference.UtfallText), Utf8(calculation.UtfallText));
     std::u16string list = u"+(x)=#";
     list += c.finalEquation.substr(5);
     list += u"=#";

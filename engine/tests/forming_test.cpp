@@ -44,10 +44,11 @@ void ExpectForming(const FormingCase& c) {
   }
   // The normal form is the first item, except where x stands alone under "+" and the list is replaced.
   const std::u16string_view normalForm = c.items.front();
-  const Forming forming = FormSteps(normalForm);
-  EXPECT_EQ(Utf8(forming.SkapingList), Utf8(list));
-  EXPECT_EQ(forming.Skapingar, c.count);
-  EXPECT_EQ(Utf8(forming.FinalEquation), Utf8(c.items.back()));
+  for (const Forming& forming : {FormSteps(normalForm), literal::FormSteps(normalForm)}) {
+    EXPECT_EQ(Utf8(forming.SkapingList), Utf8(list));
+    EXPECT_EQ(forming.Skapingar, c.count);
+    EXPECT_EQ(Utf8(forming.FinalEquation), Utf8(c.items.back()));
+  }
 }
 
 // Every sequence the forming stage documents.

@@ -19,6 +19,7 @@ void ExpectLayerRules(const LayerCase* begin, const LayerCase* end) {
   for (const LayerCase* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->name);
     const std::optional<Rule> broken = CheckLayerRules(c->equation);
+    EXPECT_EQ(literal::CheckLayerRules(c->equation), broken);
     ASSERT_EQ(broken.has_value(), c->broken.has_value());
     if (broken) {
       EXPECT_EQ(MessageOf(*broken), MessageOf(*c->broken));
@@ -102,6 +103,8 @@ TEST(LayerTextTest, MasksNestedGroupsAndFindsTheOperations) {
     SCOPED_TRACE(testing::PrintToString(c.group));
     EXPECT_EQ(LayerText(c.group), c.layerText);
     EXPECT_EQ(LayerOperations(c.layerText), c.operations);
+    EXPECT_EQ(literal::LayerText(c.group), c.layerText);
+    EXPECT_EQ(literal::LayerOperations(c.layerText), c.operations);
   }
 }
 

@@ -21,6 +21,8 @@ void ExpectSteps(const NormalFormCase& c) {
   EXPECT_EQ(step2, c.afterStep2);
   const std::u16string step3 = RemoveRedundantPairs(step2);
   EXPECT_EQ(step3, c.afterStep3);
+  EXPECT_EQ(literal::RemoveRedundantPairs(step2), c.afterStep3);
+  EXPECT_EQ(literal::MakeNormalForm(c.equation), c.normalForm);
   EXPECT_EQ(AddMissingSigns(step3), c.normalForm);
   EXPECT_EQ(MakeNormalForm(c.equation), c.normalForm);
 }

@@ -48,9 +48,13 @@ TEST(ReportPass1, WorkedExamplesThroughBothRoutines) {
     const std::u16string input = std::u16string(c.line) + (endsInEquals ? u"+(0)" : u"");
     const std::u16string dropped = DropOptionalSigns(input);
     EXPECT_EQ(Utf8(dropped), Utf8(c.afterDrop));
+    EXPECT_EQ(Utf8(literal::DropOptionalSigns(input)), Utf8(c.afterDrop));
     std::u16string stripped = StripParentheses(c.afterDrop);
+    std::u16string reference = literal::StripParentheses(c.afterDrop);
     if (endsInEquals) stripped.pop_back();
+    if (endsInEquals) reference.pop_back();
     EXPECT_EQ(Utf8(stripped), Utf8(c.afterStrip));
+    EXPECT_EQ(Utf8(reference), Utf8(c.afterStrip));
   }
 }
 
@@ -71,6 +75,8 @@ TEST(ReportPass1, RoutinesAcceptAnyText) {
     SCOPED_TRACE(Utf8(c.input));
     EXPECT_EQ(Utf8(DropOptionalSigns(c.input)), Utf8(c.dropped));
     EXPECT_EQ(Utf8(StripParentheses(c.input)), Utf8(c.stripped));
+    EXPECT_EQ(Utf8(literal::DropOptionalSigns(c.input)), Utf8(c.dropped));
+    EXPECT_EQ(Utf8(literal::StripParentheses(c.input)), Utf8(c.stripped));
   }
 }
 
@@ -91,6 +97,7 @@ TEST(ReportTopPart, RepeatedAndTruncatedLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Utf8Lines(SimplifyTopPart(c.top)), Utf8Lines(c.expected));
+    EXPECT_EQ(Utf8Lines(literal::SimplifyTopPart(c.top)), Utf8Lines(c.expected));
   }
 }
 

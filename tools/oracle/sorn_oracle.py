@@ -881,7 +881,9 @@ def power(u, v):
                 # The product itself is beyond the extended range.
                 raise Failure(OVERFLOW)
             if result == 0:
-                raise Failure(DIVISION_BY_ZERO)
+                # 1 divided by 0: for the base 0 a division by zero; otherwise the power underflowed and its
+                # inverse lies beyond the extended range (the engine's reading of the failure list).
+                raise Failure(DIVISION_BY_ZERO if u == 0 else OVERFLOW)
             result = LD(1) / result
         return result
     if u == 0:
