@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "report.h"
+#include "test_text.h"
 
 namespace sorn {
 namespace {
-
-std::string Utf8(std::u16string_view text) { return utf8::utf16to8(std::u16string(text)); }
 
 std::vector<std::string> Utf8Lines(const std::vector<std::u16string>& lines) {
   std::vector<std::string> result;
