@@ -1,5 +1,7 @@
 #include "json_lines.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <utf8cpp/utf8.h>
@@ -9,7 +11,6 @@ namespace sorn::cli {
 namespace {
 
 using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
 
 constexpr std::string_view TextMember = "Text";
 constexpr std::string_view SignsMember = "ShowOptionalSigns";
@@ -167,13 +168,152 @@ class RequestReader {
   std::string syntaxError_;
 };
 
-std::string AnswerLine(std::string_view kind, std::string_view text, const std::vector<std::u16string>& lines) {
-  OrderedJson answer;
-  answer["Kind"] = kind;
-  answer["Text"] = text;
-  auto& reportLines = answer["ReportLines"] = OrderedJson::array();
-  for (const auto& line : lines) reportLines.push_back(Utf8Of(line));
-  return answer.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+constexpr char HexDigits[] = "0123456789abcdef";
+
+// Writes the JSON form of the ASCII character c at p and returns the end: quote, backslash and the control
+// characters escaped (the short escapes where JSON has one, else \u00XX), anything else as it is.
+char* PutAscii(char* p, unsigned c) {
+  if (c >= 0x20 && c != '"' && c != '\\') {
+    *p++ = static_cast<char>(c);
+    return p;
+  }
+  *p++ = '\\';
+  switch (c) {
+    case '"':
+      *p++ = '"';
+      break;
+    case '\\':
+      *p++ = '\\';
+      break;
+    case '\b':
+      *p++ = 'b';
+      break;
+    case '\t':
+      *p++ = 't';
+      break;
+    case '\n':
+      *p++ = 'n';
+      break;
+    case '\f':
+      *p++ = 'f';
+      break;
+    case '\r':
+      *p++ = 'r';
+      break;
+    default:
+      *p++ = 'u';
+      *p++ = '0';
+      *p++ = '0';
+      *p++ = HexDigits[c >> 4];
+      *p++ = HexDigits[c & 0xF];
+  }
+  return p;
+}
+
+// The most bytes one UTF-16 code unit takes in a JSON string: a control character as \u00XX.
+constexpr std::size_t MaxBytesPerUnit = 6;
+// Texts are written in chunks of this many code units, so the room asked for stays small for long lines.
+constexpr std::size_t ChunkUnits = 4096;
+
+// Appends text as a JSON string in UTF-8. A surrogate pair is one character; a lone surrogate throws the
+// exception utf8::utf16to8 throws for it.
+void AppendJsonString(AnswerBuffer& buffer, std::u16string_view text) {
+  buffer.Append("\"");
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t end = std::min(text.size(), i + ChunkUnits);
+    // A pair that starts at end - 1 takes 4 bytes for its 2 units, within the room of the chunk.
+    char* p = buffer.Room((end - i) * MaxBytesPerUnit);
+    for (; i < end; ++i) {
+      const unsigned unit = text[i];
+      if (unit < 0x80) {
+        p = PutAscii(p, unit);
+      } else if (unit < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (unit >> 6));
+        *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+      } else if (unit < 0xD800 || unit > 0xDFFF) {
+        *p++ = static_cast<char>(0xE0 | (unit >> 12));
+        *p++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+      } else {
+        if (unit > 0xDBFF || i + 1 == text.size()) throw utf8::invalid_utf16(static_cast<std::uint16_t>(unit));
+        const unsigned trail = text[i + 1];
+        if (trail < 0xDC00 || trail > 0xDFFF) throw utf8::invalid_utf16(static_cast<std::uint16_t>(trail));
+        const unsigned codePoint = 0x10000 + ((unit - 0xD800) << 10) + (trail - 0xDC00);
+        *p++ = static_cast<char>(0xF0 | (codePoint >> 18));
+        *p++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+        ++i;
+      }
+    }
+    buffer.Commit(p);
+  }
+  buffer.Append("\"");
+}
+
+// How many bytes at the start of s form a well-formed UTF-8 sequence, or the beginning of one; `complete`
+// tells which. A byte that cannot start a sequence counts as a beginning of length 1.
+std::size_t SequenceStart(std::string_view s, bool& complete) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  std::size_t trailing = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the first trailing byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trailing = 1;
+  } else if (lead == 0xE0) {
+    trailing = 2, low = 0xA0;
+  } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
+    trailing = 2;
+  } else if (lead == 0xED) {
+    trailing = 2, high = 0x9F;
+  } else if (lead == 0xF0) {
+    trailing = 3, low = 0x90;
+  } else if (lead >= 0xF1 && lead <= 0xF3) {
+    trailing = 3;
+  } else if (lead == 0xF4) {
+    trailing = 3, high = 0x8F;
+  }
+  complete = trailing > 0;
+  std::size_t length = 1;
+  for (; length <= trailing; ++length) {
+    if (length == s.size()) {
+      complete = false;
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(s[length]);
+    if (byte < (length == 1 ? low : 0x80) || byte > (length == 1 ? high : 0xBF)) {
+      complete = false;
+      break;
+    }
+  }
+  return length;
+}
+
+// Appends UTF-8 text as a JSON string; each maximal part of an ill-formed sequence becomes U+FFFD.
+void AppendJsonString(AnswerBuffer& buffer, std::string_view text) {
+  char* p = buffer.Room(text.size() * MaxBytesPerUnit + 2);
+  *p++ = '"';
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      p = PutAscii(p, byte);
+      ++i;
+      continue;
+    }
+    bool complete = false;
+    const std::size_t length = SequenceStart(text.substr(i), complete);
+    if (complete) {
+      p = std::copy_n(text.data() + i, length, p);
+    } else {
+      *p++ = '\xEF';
+      *p++ = '\xBF';
+      *p++ = '\xBD';
+    }
+    i += length;
+  }
+  *p++ = '"';
+  buffer.Commit(p);
 }
 
 std::string_view KindName(OutcomeKind kind) {
@@ -189,6 +329,8 @@ std::string_view KindName(OutcomeKind kind) {
 }
 
 }  // namespace
+
+void AnswerBuffer::Grow(std::size_t n) { bytes_.resize(std::max(size_ + n, 2 * bytes_.size())); }
 
 std::string Utf8Of(std::u16string_view text) {
   std::string utf8;
@@ -212,12 +354,47 @@ ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber) {
   return std::get<SolveRequest>(std::move(result));
 }
 
-std::string OutcomeLine(const SolveOutcome& outcome) {
-  return AnswerLine(KindName(outcome.Kind), Utf8Of(outcome.Text), outcome.ReportLines);
+void AppendOutcomeLine(AnswerBuffer& buffer, const SolveOutcome& outcome) {
+  buffer.Append("{\"Kind\":\"");
+  buffer.Append(KindName(outcome.Kind));
+  buffer.Append("\",\"Text\":");
+  AppendJsonString(buffer, std::u16string_view(outcome.Text));
+  buffer.Append(",\"ReportLines\":[");
+  for (std::size_t i = 0; i < outcome.ReportLines.size(); ++i) {
+    if (i > 0) buffer.Append(",");
+    AppendJsonString(buffer, std::u16string_view(outcome.ReportLines[i]));
+  }
+  buffer.Append("]}");
 }
 
-std::string InvalidLine(const LineError& error) { return AnswerLine("Invalid", error.Text, {}); }
+void AppendInvalidLine(AnswerBuffer& buffer, const LineError& error) {
+  buffer.Append("{\"Kind\":\"Invalid\",\"Text\":");
+  AppendJsonString(buffer, std::string_view(error.Text));
+  buffer.Append(",\"ReportLines\":[]}");
+}
 
-std::string ErrorLine(std::string_view text) { return AnswerLine("Error", text, {}); }
+void AppendErrorLine(AnswerBuffer& buffer, std::string_view text) {
+  buffer.Append("{\"Kind\":\"Error\",\"Text\":");
+  AppendJsonString(buffer, text);
+  buffer.Append(",\"ReportLines\":[]}");
+}
+
+std::string OutcomeLine(const SolveOutcome& outcome) {
+  AnswerBuffer buffer;
+  AppendOutcomeLine(buffer, outcome);
+  return std::string(buffer.View());
+}
+
+std::string InvalidLine(const LineError& error) {
+  AnswerBuffer buffer;
+  AppendInvalidLine(buffer, error);
+  return std::string(buffer.View());
+}
+
+std::string ErrorLine(std::string_view text) {
+  AnswerBuffer buffer;
+  AppendErrorLine(buffer, text);
+  return std::string(buffer.View());
+}
 
 }  // namespace sorn::cli

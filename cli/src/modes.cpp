@@ -74,25 +74,30 @@ int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const S
   bool internalError = false;
   std::size_t lineNumber = 0;
   std::string line;
+  AnswerBuffer answer;
   while (std::getline(in, line)) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string answer;
+    answer.Clear();
     try {
       ParsedLine parsed = ParseRequestLine(line, lineNumber);
       if (line.capacity() > KeptLineCapacity) std::string().swap(line);
       if (const auto* invalid = std::get_if<LineError>(&parsed)) {
-        answer = InvalidLine(*invalid);
+        AppendInvalidLine(answer, *invalid);
         anyInvalid = true;
       } else {
-        answer = OutcomeLine(solve(std::get<SolveRequest>(parsed)));
+        AppendOutcomeLine(answer, solve(std::get<SolveRequest>(parsed)));
       }
     } catch (const std::exception& error) {
-      answer = ErrorLine("line " + std::to_string(lineNumber) + ": " + InternalErrorText(error));
+      answer.Clear();
+      AppendErrorLine(answer, "line " + std::to_string(lineNumber) + ": " + InternalErrorText(error));
       internalError = true;
     }
-    out << answer << '\n';
+    answer.Append("\n");
+    const std::string_view bytes = answer.View();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
+    answer.Release(KeptLineCapacity);
     if (WriteFailed(out, err)) return ExitIoError;
   }
   if (in.bad()) {

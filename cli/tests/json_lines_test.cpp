@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <utf8cpp/utf8.h>
+#include <vector>
 
 namespace sorn::cli {
 namespace {
@@ -166,9 +170,132 @@ TEST(OutcomeLine, OtherAnswers) {
   EXPECT_EQ(ErrorLine("line 4: out of memory"), R"({"Kind":"Error","Text":"line 4: out of memory","ReportLines":[]})");
 }
 
+// A lone surrogate anywhere throws what the UTF-16 conversion throws, so the run answers with an error line.
 TEST(OutcomeLine, LoneSurrogateFromTheEngineIsAnErrorNotGarbage) {
-  const SolveOutcome outcome{OutcomeKind::Reported, u"", {std::u16string(1, u'\xD800')}};
-  EXPECT_THROW(OutcomeLine(outcome), utf8::exception);
+  struct Case {
+    const char* name;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"lead alone", std::u16string(1, u'\xD800')},
+      {"lead at the end", u"x=1" + std::u16string(1, u'\xDBFF')},
+      {"lead before a non-trail", u"a" + std::u16string(1, u'\xD83D') + u"b"},
+      {"two leads", std::u16string(2, u'\xD800')},
+      {"trail alone", u"x" + std::u16string(1, u'\xDC00') + u"y"},
+      {"trail before its lead", std::u16string(u"\xDE00\xD83D", 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(Utf8Of(c.text), utf8::invalid_utf16);
+    EXPECT_THROW(OutcomeLine({OutcomeKind::Reported, u"", {u"Sorn:", c.text}}), utf8::invalid_utf16);
+    EXPECT_THROW(OutcomeLine({OutcomeKind::Failed, c.text, {}}), utf8::invalid_utf16);
+  }
+  // A pair split across the writer's chunks of the text is still one character.
+  const std::u16string longLine = std::u16string(4095, u'1') + u"\U0001F600" + std::u16string(5000, u'\x1F');
+  EXPECT_EQ(OutcomeLine({OutcomeKind::Failed, longLine, {}}),
+            R"({"Kind":"Failed","Text":")" + std::string(4095, '1') + "\xF0\x9F\x98\x80" +
+                [] {
+                  std::string escaped;
+                  for (int i = 0; i < 5000; ++i) escaped += "\\u001f";
+                  return escaped;
+                }() +
+                R"(","ReportLines":[]})");
+}
+
+// The answer as the JSON library writes it: the reference the writer must match byte for byte.
+std::string ReferenceLine(std::string_view kind, std::string_view text, const std::vector<std::u16string>& lines) {
+  nlohmann::ordered_json answer;
+  answer["Kind"] = kind;
+  answer["Text"] = text;
+  auto& reportLines = answer["ReportLines"] = nlohmann::ordered_json::array();
+  for (const auto& line : lines) reportLines.push_back(Utf8Of(line));
+  return answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string ReferenceLine(const SolveOutcome& outcome) {
+  const char* kinds[] = {"Refused", "Failed", "Reported"};
+  return ReferenceLine(kinds[static_cast<int>(outcome.Kind)], Utf8Of(outcome.Text), outcome.ReportLines);
+}
+
+TEST(OutcomeLine, MatchesTheJsonLibraryOnEveryCodeUnit) {
+  std::vector<std::u16string> singles;
+  std::u16string all;
+  for (char32_t c = 0; c <= 0x10FFFF; c = c < 0x800 ? c + 1 : c + 7) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::u16string unit;
+    if (c < 0x10000) {
+      unit = std::u16string(1, static_cast<char16_t>(c));
+    } else {
+      unit = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+    }
+    all += unit;
+    singles.push_back(std::move(unit));
+  }
+  EXPECT_EQ(OutcomeLine({OutcomeKind::Reported, all, singles}), ReferenceLine({OutcomeKind::Reported, all, singles}));
+  for (const auto& unit : singles) {
+    const SolveOutcome outcome{OutcomeKind::Failed, unit, {unit, u"", unit + unit}};
+    ASSERT_EQ(OutcomeLine(outcome), ReferenceLine(outcome)) << static_cast<unsigned>(unit[0]);
+  }
+}
+
+TEST(OutcomeLine, MatchesTheJsonLibraryOnRandomTextsAndTheEnginesReports) {
+  std::mt19937 random(20240611);
+  const std::u16string pieces[] = {u"x", u"=", u"\u00B7", u"\\", u"\"", u"\t", u"\n", u"\r", u"\b", u"\f",
+                                   std::u16string(1, u'\0'), u"\x1F", u"\x7F", u"\u00E6\u00F8\u00E5", u"\u20AC",
+                                   u"\U0001F600", u"\uFFFF", u"`", u"/", u" "};
+  for (int round = 0; round < 2000; ++round) {
+    SolveOutcome outcome{static_cast<OutcomeKind>(random() % 3), u"", {}};
+    for (std::size_t n = random() % 8; n > 0; --n) outcome.Text += pieces[random() % std::size(pieces)];
+    for (std::size_t lines = random() % 6; lines > 0; --lines) {
+      outcome.ReportLines.emplace_back();
+      for (std::size_t n = random() % 30; n > 0; --n) outcome.ReportLines.back() += pieces[random() % std::size(pieces)];
+    }
+    ASSERT_EQ(OutcomeLine(outcome), ReferenceLine(outcome)) << "round " << round;
+  }
+
+  std::ifstream corpus(SORN_EQUATION_CORPUS);
+  ASSERT_TRUE(corpus) << SORN_EQUATION_CORPUS;
+  std::size_t equations = 0;
+  for (std::string equation; std::getline(corpus, equation);) {
+    if (equation.empty()) continue;
+    ++equations;
+    for (const bool signs : {false, true}) {
+      const SolveOutcome outcome = Solve({utf8::utf8to16(equation), signs});
+      ASSERT_EQ(OutcomeLine(outcome), ReferenceLine(outcome)) << equation;
+    }
+  }
+  EXPECT_GE(equations, 100u);
+}
+
+// Error texts are bytes (an exception's own words): what is not UTF-8 becomes U+FFFD as the library makes it.
+TEST(OutcomeLine, ErrorAndInvalidLinesMatchTheJsonLibraryOnAnyBytes) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ASCII and controls", std::string("a\0\x01\x1F\x7F\"\\/\b\f\n\r\t", 13)},
+      {"valid sequences", "\xC2\xB7\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBF"},
+      {"lone continuation bytes", "a\x80\xBF"},
+      {"overlong and out of range", "\xC0\xAF\xC1\xBF\xE0\x80\x80\xF0\x80\x80\x80\xF4\x90\x80\x80\xF5\xFF"},
+      {"encoded surrogates", "\xED\xA0\x80\xED\xBF\xBF"},
+      {"truncated at the end", "x\xF0\x9F\x98"},
+      {"truncated before ASCII", "\xE2\x82x\xC3"},
+      {"lead after a lead", "\xE2\xE2\x82\xAC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ErrorLine(c.text), ReferenceLine("Error", c.text, {}));
+    EXPECT_EQ(InvalidLine({c.text}), ReferenceLine("Invalid", c.text, {}));
+  }
+  std::mt19937 random(7);
+  const unsigned char bytes[] = {'a', '"', 0x00, 0x1F, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (std::size_t n = random() % 10; n > 0; --n) text += static_cast<char>(bytes[random() % std::size(bytes)]);
+    ASSERT_EQ(ErrorLine(text), ReferenceLine("Error", text, {})) << "round " << round;
+  }
 }
 
 }  // namespace
