@@ -16,7 +16,6 @@ namespace {
 
 SolveOutcome Refused(Rule rule) { return {OutcomeKind::Refused, std::u16string(MessageOf(rule)), {}}; }
 
-
 }  // namespace
 
 // The forming and calculation steps hand their lists to the report's top part item by item, which simplifies each
