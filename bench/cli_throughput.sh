@@ -10,15 +10,20 @@ count=${2:-100000}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# One JSON request per line; a "\" of an equation is escaped as "\\".
-awk -v count="$count" '
-  NF { gsub(/\\/, "\\\\"); corpus[n++] = $0 }
-  END { for (i = 0; i < count; ++i) printf "{\"Text\": \"%s\", \"ShowOptionalSigns\": false}\n", corpus[i % n] }
-' "$here/data/equations.sorn.txt" > "$work/requests.jsonl"
+# One JSON request per line, written by a JSON library so that every "\" and '"' is escaped.
+python3 - "$here/data/equations.sorn.txt" "$count" > "$work/requests.jsonl" <<'PY'
+import json, sys
+corpus = [line for line in open(sys.argv[1], encoding="utf-8").read().splitlines() if line]
+for i in range(int(sys.argv[2])):
+    print(json.dumps({"Text": corpus[i % len(corpus)], "ShowOptionalSigns": False}, ensure_ascii=False))
+PY
 
 start=$(date +%s%N)
-"$cli" --jsonl < "$work/requests.jsonl" > "$work/answers.jsonl" || true  # exit 1 when some equation is refused
+status=0
+"$cli" --jsonl < "$work/requests.jsonl" > "$work/answers.jsonl" || status=$?
 end=$(date +%s%N)
+# Refused and failed equations are answers too; any other status means a line was not read as a request.
+[ "$status" -eq 0 ] || { echo "sorn-cli --jsonl exited $status" >&2; exit 1; }
 
 answers=$(wc -l < "$work/answers.jsonl")
 [ "$answers" -eq "$count" ] || { echo "expected $count answers, got $answers" >&2; exit 1; }

@@ -1,6 +1,7 @@
 // The two modes of sorn-cli over streams: equations given as arguments, and JSON Lines on standard input.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -19,6 +20,7 @@ inline constexpr int ExitInvalidLine = 65;   // JSON Lines: a line was not a req
 inline constexpr int ExitInternalError = 70; // a request could not be answered (out of memory, an internal fault)
 inline constexpr int ExitIoError = 74;       // the requests could not be read or the answers not written
 
+// RunJsonLines calls a Solver from several threads at once: it must be safe to call concurrently (Solve is).
 using Solver = std::function<SolveOutcome(const SolveRequest&)>;
 
 // Solves each equation (UTF-8 bytes) in turn: a report's lines go to out, one per line; a refusal goes to err
@@ -28,7 +30,14 @@ int RunEquations(const std::vector<std::string>& equations, bool showOptionalSig
                  std::ostream& err, const Solver& solve = Solve);
 
 // Answers every line of in (a line end is "\n" or "\r\n"; the last line may lack it) with exactly one JSON line
-// on out, in order, flushed at once. Stops early only when out fails or in cannot be read.
+// on out, in order. Requests are solved on every core (std::thread::hardware_concurrency, at most 8): the calling
+// thread reads, and worker threads solve. Each answer is written and flushed as soon as it and every earlier
+// answer is ready, so a program that writes one line and waits gets its answer. Stops early only when out fails
+// or in cannot be read (a failed output is noticed by the reader when the next line or the end of input arrives).
 int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve = Solve);
+
+// The same with `threads` solving at once (at most 8): the calling thread and threads - 1 workers; 0 or 1 answers
+// each line in turn on the calling thread alone.
+int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve, std::size_t threads);
 
 }  // namespace sorn::cli

@@ -1,11 +1,14 @@
 // Runs the built sorn-cli as a process: exit statuses, standard error, closed outputs and large inputs.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,6 +133,66 @@ TEST_F(SornCli, AnswersAFileOfRequestsLineByLine) {
   EXPECT_EQ(run.status, 65);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, expected);
+}
+
+// A program drives sorn-cli through pipes, one line at a time: each answer comes before the next line is written.
+TEST_F(SornCli, AnswersEachLineBeforeTheNextIsWritten) {
+  int toCli[2];
+  int fromCli[2];
+  ASSERT_EQ(pipe(toCli), 0);
+  ASSERT_EQ(pipe(fromCli), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(toCli[0], STDIN_FILENO);
+    dup2(fromCli[1], STDOUT_FILENO);
+    for (const int fd : {toCli[0], toCli[1], fromCli[0], fromCli[1]}) close(fd);
+    execl(SORN_CLI_PATH, SORN_CLI_PATH, "--jsonl", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toCli[0]);
+  close(fromCli[1]);
+
+  // The next answer line, or nothing at the end of the output or when none comes within ten seconds.
+  std::string pending;
+  const auto readAnswer = [&]() -> std::optional<std::string> {
+    for (;;) {
+      if (const auto end = pending.find('\n'); end != std::string::npos) {
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        return line;
+      }
+      pollfd ready{fromCli[0], POLLIN, 0};
+      if (poll(&ready, 1, 10'000) != 1) return std::nullopt;
+      char bytes[4096];
+      const ssize_t n = read(fromCli[0], bytes, sizeof bytes);
+      if (n <= 0) return std::nullopt;
+      pending.append(bytes, static_cast<std::size_t>(n));
+    }
+  };
+
+  for (int i = 1; i <= 30; ++i) {
+    SCOPED_TRACE("line " + std::to_string(i));
+    const std::string text = i % 3 == 0 ? "3+x=" + std::to_string(i) : "x=1.2." + std::to_string(i);
+    const std::string request = i % 10 == 5 ? "{\"Text\": 1}\n" : "{\"Text\": \"" + text + "\"}\n";
+    const std::string expected =
+        i % 10 == 5 ? InvalidLine({"line " + std::to_string(i) + ": \"Text\" must be a string, not a number"})
+                    : OutcomeLine(Solve({std::u16string(text.begin(), text.end()), false}));
+    ASSERT_EQ(write(toCli[1], request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    const std::optional<std::string> answer = readAnswer();
+    if (!answer) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      FAIL() << "no answer within ten seconds of writing the line";
+    }
+    EXPECT_EQ(*answer, expected);
+  }
+  close(toCli[1]);
+  EXPECT_EQ(readAnswer(), std::nullopt) << "nothing after the last answer";
+  close(fromCli[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(StatusOf(status), 65);
 }
 
 TEST_F(SornCli, ClosedOutputEndsWithAnErrorStatusNotASignal) {

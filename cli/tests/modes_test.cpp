@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,60 @@ TEST(RunJsonLines, AnswersThousandsOfLinesOnePerLineInOrder) {
   for (int i = 0; i < count; ++i) {
     const std::string signs = i % 3 == 0 ? "signs" : "plain";
     ASSERT_EQ(answers[i], R"({"Kind":"Reported","Text":"","ReportLines":[")" + std::to_string(i) + R"(",")" + signs + "\"]}");
+  }
+}
+
+// FakeSolve after a pause of 0 to 60 microseconds that depends on the text, so that the answers of lines solved
+// side by side are ready out of order.
+SolveOutcome SlowFakeSolve(const SolveRequest& request) {
+  std::this_thread::sleep_for(std::chrono::microseconds(std::hash<std::u16string>{}(request.Text) % 61));
+  return FakeSolve(request);
+}
+
+// Every count of solving threads answers exactly as one thread does: one line per input line, in input order, with the
+// invalid lines and faults in their places and the same exit status.
+TEST(RunJsonLines, ThreadsAnswerEveryLineInInputOrder) {
+  std::string input;
+  for (int i = 0; i < 4000; ++i) {
+    if (i % 397 == 5) input += "[]\n";
+    else if (i % 1009 == 7) input += "{\"Text\": \"T" + std::to_string(i) + "\"}\n";
+    else input += R"({"Text": ")" + std::to_string(i) + R"(", "ShowOptionalSigns": )" + (i % 3 ? "false" : "true") + "}\n";
+  }
+  std::istringstream referenceIn(input);
+  std::ostringstream reference, referenceErr;
+  const int referenceStatus = RunJsonLines(referenceIn, reference, referenceErr, FakeSolve, 1);
+  ASSERT_EQ(referenceStatus, ExitInternalError);
+  ASSERT_EQ(LinesOf(reference.str()).size(), 4000u);
+
+  for (const std::size_t threads : {2, 3, 8, 64}) {
+    SCOPED_TRACE("threads: " + std::to_string(threads));
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunJsonLines(in, out, err, SlowFakeSolve, threads), referenceStatus);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(out.str() == reference.str()) << "the answers differ from those of one thread";
+  }
+}
+
+// A closed output ends the run with the I/O status and one message, and reading stops soon after.
+TEST(RunJsonLines, ThreadsStopWhenTheOutputCloses) {
+  const std::string answer = OutcomeLine(FakeSolve({u"a", false})) + "\n";
+  for (const std::size_t threads : {1, 2, 8}) {
+    SCOPED_TRACE("threads: " + std::to_string(threads));
+    ClosingBuffer closing(answer.size() * 100 + 10);
+    std::ostream out(&closing);
+    std::ostringstream err;
+    std::string input;
+    for (int i = 0; i < 20000; ++i) input += "{\"Text\": \"a\"}\n";
+    std::istringstream in(input);
+    EXPECT_EQ(RunJsonLines(in, out, err, SlowFakeSolve, threads), ExitIoError);
+    EXPECT_EQ(closing.taken.substr(0, 100 * answer.size()), [&] {
+      std::string expected;
+      for (int i = 0; i < 100; ++i) expected += answer;
+      return expected;
+    }());
+    EXPECT_EQ(err.str(), "sorn-cli: cannot write to standard output\n");
+    EXPECT_GT(in.rdbuf()->in_avail(), static_cast<std::streamsize>(input.size() / 2)) << "reading stops";
   }
 }
 
