@@ -41,20 +41,20 @@ class LayerScan {
   std::u16string operations_;  // the kept characters but the first and the last, of OperationChars
 };
 
+// The mixing rule of a side without parentheses: its wrapped side is the only layer, and nothing in it is masked.
+std::optional<Rule> MixingRuleOfFlatSide(std::u16string_view side) {
+  LayerScan scan;
+  scan.Feed(u'(');
+  for (const char16_t c : side) scan.Feed(c);
+  scan.Feed(u')');
+  return MixingRule(scan.Operations());
+}
+
 // The mixing rules of one properly nested side: its wrapped side's groups, deepest first, left to right within a
 // depth; each layer's text is scanned with its nested groups masked, a masked group counting as one "#".
 std::optional<Rule> CheckSideLayers(std::u16string_view side) {
-  if (side.find(u'(') == npos) {
-    // The wrapped side is the only layer, and nothing in it is masked.
-    LayerScan scan;
-    scan.Feed(u'(');
-    for (const char16_t c : side) scan.Feed(c);
-    scan.Feed(u')');
-    return MixingRule(scan.Operations());
-  }
-  std::u16string wrapped = u"(";
-  wrapped += side;
-  wrapped += u')';
+  if (side.find(u'(') == npos) return MixingRuleOfFlatSide(side);
+  const std::u16string wrapped = u"(" + std::u16string(side) + u")";
   const std::vector<Paren> parens = MatchParentheses(wrapped);
   for (const std::size_t g : GroupsDeepestFirst(parens)) {
     LayerScan scan;
@@ -158,17 +158,8 @@ namespace {
 
 // The mixing rules of one side: its wrapped side's groups, deepest first, left to right within a depth.
 std::optional<Rule> CheckSideLayers(std::u16string_view side) {
-  if (side.find(u'(') == npos) {
-    // The wrapped side is the only layer, and nothing in it is masked.
-    LayerScan scan;
-    scan.Feed(u'(');
-    for (const char16_t c : side) scan.Feed(c);
-    scan.Feed(u')');
-    return MixingRule(scan.Operations());
-  }
-  std::u16string wrapped = u"(";
-  wrapped += side;
-  wrapped += u')';
+  if (side.find(u'(') == npos) return MixingRuleOfFlatSide(side);
+  const std::u16string wrapped = u"(" + std::u16string(side) + u")";
   std::u16string map = MapParentheses(ParenChars, wrapped);
   for (long long d = TextToInteger(MaxDepth(ParenChars, wrapped)); d >= 1; --d) {
     const std::u16string depth = IntegerToText(d);
