@@ -180,7 +180,8 @@ long double Checked(long double value) {
 }
 
 // u to the power v, by the power rule: repeated squaring for a whole exponent up to 2147483647 in size;
-// otherwise 0 for the base 0, and e to the power v·ln u for a positive base.
+// otherwise 0 for the base 0 and a positive exponent, a division by zero for the base 0 and a negative one (as
+// for a whole negative exponent), and e to the power v·ln u for a positive base.
 long double Power(long double u, long double v) {
   if (v == std::trunc(v) && std::fabs(v) <= 2147483647.0L) {
     auto n = static_cast<std::uint32_t>(std::fabs(v));
@@ -196,7 +197,10 @@ long double Power(long double u, long double v) {
     if (product == 0) Fail(u == 0 ? DivisionByZeroText : OverflowText);  // 1 ÷ 0, or 1 ÷ an underflowed power
     return Checked(1.0L / product);
   }
-  if (u == 0) return 0.0L;
+  if (u == 0) {
+    if (v < 0) Fail(DivisionByZeroText);
+    return 0.0L;
+  }
   if (u < 0) Fail(InvalidOperationText);
   return Checked(std::exp(v * std::log(u)));
 }
@@ -329,6 +333,10 @@ OperationResult OperateWith(char16_t operation, std::u16string_view first, std::
 OperationResult Operate(char16_t operation, std::u16string_view first, std::u16string_view second) {
   return OperateWith(operation, first, second, true);
 }
+
+long double ComputeValue(char16_t operation, long double a, long double b) { return Compute(operation, a, b); }
+
+long double ValueOf(std::u16string_view signedNumber) { return ReadOperand(signedNumber, true); }
 
 OperationResult literal::Operate(char16_t operation, std::u16string_view first, std::u16string_view second) {
   return OperateWith(operation, first, second, false);

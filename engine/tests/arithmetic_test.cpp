@@ -62,6 +62,7 @@ const StepCase kEdgeSteps[] = {
     {"beyond double range", u"+1E300", Times, u"+1E300", u'+', u"1E600"},
     {"huge whole exponent of one", u"+1", u'/', u"+3000000000", u'+', u"1"},
     {"huge exponent of zero", u"+0", u'/', u"+3000000000", u'+', u"0"},
+    {"zero to a positive power that is not whole", u"+0", u'/', u"+0.5", u'+', u"0"},
     {"negative whole power", u"+10", u'/', u"-3", u'+', u"0.001"},
     {"largest value", u"+1.189E4932", Times, u"+1", u'+', u"1.189E4932"},
     {"small normal value", u"+1E-4931", u':', u"+2", u'+', u"5E-4932"},
@@ -103,6 +104,9 @@ const std::u16string kFiveThousandDigits = u"+1" + std::u16string(5000, u'0');
 const ErrorCase kErrors[] = {
     {"divide by zero", u"+1", u':', u"+0", std::u16string(DivisionByZeroText)},
     {"zero to a negative whole power", u"+0", u'/', u"-1", std::u16string(DivisionByZeroText)},
+    // 0 to any negative power is a division by zero, not only to a whole one (it once gave 0).
+    {"zero to a negative power that is not whole", u"+0", u'/', u"-0.5", std::u16string(DivisionByZeroText)},
+    {"root of zero with a negative index", u"+0", u'\\', u"-2", std::u16string(DivisionByZeroText)},
     {"root of index zero", u"+2", u'\\', u"+0", std::u16string(DivisionByZeroText)},
     {"zero by zero", u"+0", u':', u"+0", std::u16string(InvalidOperationText)},
     {"negative base, fraction exponent", u"-8", u'/', u"+0.5", std::u16string(InvalidOperationText)},
