@@ -67,7 +67,7 @@ class Lines {
   // Replaces the signs at 0-based positions i and i + 1 of N by the sign pair rule and appends N.
   void PairAt(std::size_t i) {
     std::u16string& n = Change();
-    n.replace(i, 2, 1, SignPair(n[i], n[i + 1]));
+    n.replace(i, 2, 1, SignPairAt(n, i));
     Append();
   }
 

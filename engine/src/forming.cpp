@@ -14,16 +14,24 @@
 // - a power layer under a minus sign: -(x/a) = N gives x = (-N)\a, so that a negative -N ends the run with the
 //   root-of-a-negative message;
 // - a root layer under a minus sign: -(x\a) = N gives x = ((-N)\1)/a.
-// A root is never negative, so where the root layers above meet a number side of the wrong sign the equation
-// has no solution; the root of index 1, (M)\1 = M, ends such a run with the root-of-a-negative message instead
-// of forming a wrong x. The plain two-operand root layer x\a = N keeps its one step, +(x)=+(N/a); a number side
-// that works out negative (x\2=-3 would give x = 9) ends the run with the same message.
+// A root of an even index is never negative, so where the root layers above meet a number side of the wrong sign
+// the equation has no solution; the root of index 1, (M)\1 = M, ends such a run with the root-of-a-negative
+// message instead of forming a wrong x. The plain two-operand root layer x\a = N keeps its one step,
+// +(x)=+(N/a); a number side that works out negative ends the run with the same message when the index works
+// out an even whole number (x\2=-3 would give x = 9), and forms as usual for an odd one (x\3=-2 gives x = -8)
+// or one that is not whole (the calculation then ends with the invalid operation of a negative base).
+// A layer that would form a wrong x through a zero ends the run as the division by zero itself ends: a root
+// index that works out 0 (x\0=5), a divisor after x that works out 0 (x:0=5), and a dividend before x that works
+// out 0 under a number side that does not (0:x=5). See "Mended faults" in docs/design.md.
 #include "forming.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "arithmetic.h"
 #include "calculation.h"
 #include "chars.h"
 #include "messages.h"
@@ -103,19 +111,40 @@ std::u16string TimesFactors(std::u16string_view n, const std::vector<std::u16str
   return text;
 }
 
-// Whether the number side N works out to a negative value. An error on the way is left to the calculation
-// steps, which meet it in their own order. `reference` takes the literal calculation steps.
-bool WorksOutNegative(std::u16string_view n, bool reference) {
+// The value that the calculation steps work out for a signed group (after their cuts), or nothing when they end
+// with an error or a refusal: such an outcome is left to the calculation steps, which meet it in their own order.
+// `reference` takes the literal calculation steps.
+std::optional<long double> WorkedOut(std::u16string_view signedGroup, bool reference) {
   try {
-    const std::u16string equation = u"+(x)=" + std::u16string(n);
+    const SignedGroup split = SplitSignedGroup(signedGroup);
+    if (split.Group.find(u'(', 1) == std::u16string_view::npos) {
+      // A signed number: read as the calculation reads it.
+      std::u16string number(1, ReduceSigns(split.Signs));
+      number += split.Group.substr(1, split.Group.size() - 2);
+      return ValueOf(number);
+    }
+    const std::u16string equation = u"+(x)=" + std::u16string(signedGroup);
     NoSink lines;
     const Calculation value = reference ? literal::CalculateSteps(equation) : CalculateSteps(equation, lines);
-    return value.UtfallText.size() > 5 && value.UtfallText[5] == u'-';
+    // UtfallText is +(x)= and one signed number.
+    std::u16string number = value.UtfallText.substr(5, 1);
+    number += std::u16string_view(value.UtfallText).substr(7, value.UtfallText.size() - 8);
+    return ValueOf(number);
   } catch (const Refusal&) {
   } catch (const Failure&) {
   }
-  return false;
+  return std::nullopt;
 }
+
+bool WorksOutZero(std::u16string_view signedGroup, bool reference) {
+  const std::optional<long double> value = WorkedOut(signedGroup, reference);
+  return value && *value == 0;
+}
+
+[[noreturn]] void FailDivisionByZero() { throw Failure{std::u16string(DivisionByZeroText)}; }
+
+// Whether a root of this index takes no negative number: an even whole index (0 is refused on its own).
+bool IsEvenWhole(long double index) { return index == std::trunc(index) && std::fmod(index, 2.0L) == 0; }
 
 struct Formed {
   std::u16string XTerm;
@@ -176,6 +205,15 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       break;
     }
     case LayerKind::Quotient: {
+      // x in the dividend of a divisor that works out 0, or x as the divisor of a dividend that works out 0 under
+      // a number side that does not, has no x: the run ends as that division ends.
+      for (std::size_t i = xAt + 1; i < operands.size(); ++i) {
+        if (WorksOutZero(operands[i].Text(x), reference)) FailDivisionByZero();
+      }
+      if (xAt > 0 && WorksOutZero(Joined(others(0, xAt), u':'), reference)) {
+        const std::optional<long double> number = WorkedOut(n, reference);
+        if (number && *number != 0) FailDivisionByZero();
+      }
       formed.XTerm = std::u16string(s) + std::u16string(xOperand);
       const std::u16string times = TimesFactors(n, others(xAt + 1, operands.size()));
       formed.NumberSide = xAt == 0 ? times : Wrap(Joined(others(0, xAt), u':'), u':', times);
@@ -190,7 +228,20 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       const std::vector<std::u16string_view> after = others(1, operands.size());
       // A root layer of three or more operands, or under a minus, guards the sign of what its root must equal.
       const bool guarded = !power && (minus || after.size() > 1);
-      if (!power && !guarded && WorksOutNegative(n, reference)) throw Refusal{Rule::RootOfNegative};
+      if (!power) {
+        // A root of index 0 is a division by zero (1 ÷ 0), whatever the number side.
+        for (const std::u16string_view index : after) {
+          if (WorksOutZero(index, reference)) FailDivisionByZero();
+        }
+        // Only a root of an even index is never negative: x\2 = -3 has no x, x\3 = -2 has x = -8.
+        if (!guarded) {
+          const std::optional<long double> number = WorkedOut(n, reference);
+          if (number && *number < 0) {
+            const std::optional<long double> index = WorkedOut(after.front(), reference);
+            if (index && IsEvenWhole(*index)) throw Refusal{Rule::RootOfNegative};
+          }
+        }
+      }
       // M, then each operand from the last to the first wrapped around it with the inverse operation:
       // +(+(M inverse a_k) inverse a_k-1)... written out in one pass.
       const char16_t inverse = power ? u'\\' : u'/';
@@ -290,7 +341,7 @@ class Steps {
 
   // Replaces the two sign characters at 0-based position i by the sign pair rule and appends the result.
   void PairAt(std::size_t i) {
-    equation_.replace(i, 2, 1, SignPair(equation_[i], equation_[i + 1]));
+    equation_.replace(i, 2, 1, SignPairAt(equation_, i));
     Append();
   }
 

@@ -12,6 +12,16 @@ char16_t ReduceSigns(std::u16string_view run) noexcept {
   return sign;
 }
 
+char16_t SignPairAt(std::u16string_view text, std::size_t i) noexcept {
+  std::size_t k = i + 2;
+  if (k < text.size() && text[k] == u'(') {
+    bool zero = false;
+    for (++k; k < text.size() && (text[k] == u'0' || text[k] == u'.'); ++k) zero = zero || text[k] == u'0';
+    if (zero && k < text.size() && text[k] == u')') return u'+';
+  }
+  return SignPair(text[i], text[i + 1]);
+}
+
 std::size_t SignRunLength(std::u16string_view text) noexcept {
   std::size_t n = 0;
   while (n < text.size() && IsSign(text[n])) ++n;

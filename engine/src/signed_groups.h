@@ -13,6 +13,10 @@ namespace sorn {
 // The sign pair rule: "++" and "--" give "+", "+-" and "-+" give "-".
 constexpr char16_t SignPair(char16_t first, char16_t second) noexcept { return first == second ? u'+' : u'-'; }
 
+// The sign pair rule for the two signs at 0-based position i of `text`, except that a pair directly before a
+// group holding a number of value zero ("(0)", "(0.000)") gives "+": zero is never written with a minus.
+char16_t SignPairAt(std::u16string_view text, std::size_t i) noexcept;
+
 // A run of sign characters reduced pair by pair to one sign; the empty run counts as "+".
 char16_t ReduceSigns(std::u16string_view run) noexcept;
 

@@ -608,6 +608,18 @@ def sign_pair(a, b):
     return "+" if a == b else "-"
 
 
+def pair_at(text, i):
+    """The sign pair rule for the signs at 0-based i and i + 1 of text; "+" when a group holding a number of
+    value zero, such as (0) or (0.000), follows directly: zero is never written with a minus."""
+    rest = text[i + 2:]
+    if rest.startswith("("):
+        close = rest.find(")")
+        inner = rest[1:close] if close > 0 else ""
+        if inner and set(inner) <= set("0.") and "0" in inner:
+            return "+"
+    return sign_pair(text[i], text[i + 1])
+
+
 def reduce_signs(run):
     while len(run) > 1:
         run = sign_pair(run[0], run[1]) + run[2:]
@@ -640,6 +652,15 @@ def number_side_kind(n):
         if kinds == {"·"}:
             return "product"
     return None
+
+
+def worked_out(signed_group, evaluate_number_side):
+    """The value the calculation steps work out for a signed group, or None when they end with an error."""
+    try:
+        sign, text = evaluate_number_side(signed_group)
+        return fraction_to_ld(text_to_fraction(sign + text))
+    except (Refusal, Failure):
+        return None
 
 
 def forming(nf, evaluate_number_side):
@@ -686,6 +707,15 @@ def forming(nf, evaluate_number_side):
                 # N·a·b, x later gives (a:b):(N·c), the factors going inside N when N is a product.
                 x_term = s_sign + x_op
                 before, after = others[:xi], others[xi:]
+                # A divisor after x that works out 0, or a dividend before x that works out 0 under a
+                # number side that does not, has no x: the run ends as that division by zero ends.
+                if any(worked_out(o, evaluate_number_side) == 0 for o in after):
+                    raise Failure(DIVISION_BY_ZERO)
+                if before:
+                    head = before[0] if len(before) == 1 else "+(" + ":".join(before) + ")"
+                    number = worked_out(n_side, evaluate_number_side)
+                    if worked_out(head, evaluate_number_side) == 0 and number is not None and number != 0:
+                        raise Failure(DIVISION_BY_ZERO)
                 if after:
                     if nkind == "product":
                         moved = n_side[:-1] + "".join("·" + o for o in after) + ")"
@@ -713,15 +743,17 @@ def forming(nf, evaluate_number_side):
                 if xi != 0:
                     raise Refusal(X_AS_ROOT_INDEX)
                 x_term = "+" + x_op
+                # A root of index 0 is a division by zero, whatever the number side.
+                if any(worked_out(o, evaluate_number_side) == 0 for o in others):
+                    raise Failure(DIVISION_BY_ZERO)
                 if len(ops) == 2 and s_sign == "+":
-                    # The engine's choice: a root layer whose number side works out negative is
-                    # refused (no real x gives it).  A number side that cannot be worked out is left
-                    # to the calculation steps, which meet the same error later.
-                    try:
-                        sign, _ = evaluate_number_side(n_side)
-                    except (Refusal, Failure):
-                        sign = "+"
-                    if sign == "-":
+                    # The engine's choice: a root layer of an even whole index whose number side works
+                    # out negative is refused (no real x gives it); an odd index forms as usual.  What
+                    # cannot be worked out is left to the calculation steps, which meet it later.
+                    number = worked_out(n_side, evaluate_number_side)
+                    index = worked_out(others[0], evaluate_number_side)
+                    if number is not None and number < 0 and index is not None and index == np.floor(index) \
+                            and np.fmod(index, 2) == 0:
                         raise Refusal(ROOT_OF_NEGATIVE)
                     new_n = "+(" + n_side + "/" + others[0] + ")"
                 else:
@@ -738,13 +770,13 @@ def forming(nf, evaluate_number_side):
             skl += cur + "#"
             count += 1
         while _is(at(cur, 1), SIGN_CHARS) and _is(at(cur, 2), SIGN_CHARS):
-            cur = sign_pair(cur[0], cur[1]) + cur[2:]
+            cur = pair_at(cur, 0) + cur[2:]
             skl += cur + "#"
             count += 1
         p = 5
         while p <= len(cur):
             if at(cur, p) == "(" and _is(at(cur, p - 1), SIGN_CHARS) and _is(at(cur, p - 2), SIGN_CHARS) and at(cur, p - 3) != ")":
-                cur = cur[: p - 3] + sign_pair(at(cur, p - 2), at(cur, p - 1)) + cur[p - 1:]
+                cur = cur[: p - 3] + pair_at(cur, p - 3) + cur[p - 1:]
                 skl += cur + "#"
                 count += 1
                 p -= 1
@@ -756,7 +788,7 @@ def forming(nf, evaluate_number_side):
             skl += cur + "#"
             count += 1
             e = cur.index("=")
-            cur = cur[: e + 1] + sign_pair(cur[e + 1], cur[e + 2]) + cur[e + 3:]
+            cur = cur[: e + 1] + pair_at(cur, e + 1) + cur[e + 3:]
             skl += cur + "#"
             count += 1
         if cur.startswith("+(x)"):
@@ -887,6 +919,9 @@ def power(u, v):
             result = LD(1) / result
         return result
     if u == 0:
+        if v < 0:
+            # 0 to any negative power is a division by zero, as for a whole negative power.
+            raise Failure(DIVISION_BY_ZERO)
         return LD(0)
     if u < 0:
         raise Failure(INVALID_OPERATION)
@@ -967,7 +1002,7 @@ def calculation(final):
             rl += n + "=#"
             count += 1
             if _is(at(n, p - 1), SIGN_CHARS) and _is(at(n, p), SIGN_CHARS):
-                n = n[: p - 2] + sign_pair(at(n, p - 1), at(n, p)) + n[p:]
+                n = n[: p - 2] + pair_at(n, p - 2) + n[p:]
                 rl += n + "=#"
                 count += 1
         if d == 1:
