@@ -68,6 +68,7 @@ class Reader {
 
 bool IsErrorText(std::u16string_view text) {
   if (text == DivisionByZeroText || text == InvalidOperationText || text == OverflowText) return true;
+  if (text.starts_with(u"Rapporten vert st\u00F8rre enn ")) return true;  // a report beyond its size limit
   constexpr std::u16string_view kTail = u"' is not a valid floating point value";
   return text.size() > kTail.size() && text.front() == u'\'' && text.ends_with(kTail);
 }

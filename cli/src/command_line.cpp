@@ -1,8 +1,11 @@
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "modes.h"
@@ -16,8 +19,8 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       "For each EQUATION the report goes to standard output; a refusal (\"Feilmelding: \" and the rule's message)\n"
       "or a failure goes to standard error. An equation may begin with \"-\" (sorn-cli -x=5).\n"
       "\n"
-      "With --jsonl, each line of standard input is one request, {\"Text\": \"3+x=5\", \"ShowOptionalSigns\": false}\n"
-      "(\"ShowOptionalSigns\" may be left out), and each gets one line on standard output, in order:\n"
+      "With --jsonl, each line of standard input is one request, {\"Text\": \"3+x=5\", \"ShowOptionalSigns\": false,\n"
+      "\"MaxReportBytes\": 1048576} (all but \"Text\" may be left out), and each gets one line on standard output, in order:\n"
       "{\"Kind\": \"Refused\"|\"Failed\"|\"Reported\", \"Text\": \"...\", \"ReportLines\": [...]}, or \"Kind\": \"Invalid\"\n"
       "with \"line N: <what is wrong>\" for a line that is not a request.\n"
       "\n"
@@ -27,14 +30,21 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   std::vector<std::string> equations;
   bool optionalSigns = false;
   bool jsonLines = false;
+  std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes;
   auto* equationOption = app.add_option("EQUATION", equations, "An equation to solve, such as 3+x=5");
   auto* signsOption =
       app.add_flag("--optional-signs", optionalSigns, "Keep every optional sign and parenthesis in the report");
+  app.add_option("--max-report-bytes", maxReportBytes,
+                 "The largest report in bytes (UTF-8, one line end a line); a report that would grow beyond it ends "
+                 "the run as a failure. With --jsonl, for the requests that do not name their own")
+      ->default_val(SolveRequest::DefaultMaxReportBytes)
+      ->check(CLI::Range(std::size_t{1}, std::numeric_limits<std::size_t>::max()));
   app.add_flag("--jsonl", jsonLines, "Read JSON Lines requests on standard input, answer in JSON Lines")
       ->excludes(equationOption)
       ->excludes(signsOption);
 
-  // Only "--" options and -h are options: every other argument is an equation, also one that begins with "-".
+  // Only "--" options (with their values) and -h are options: every other argument is an equation, also one that
+  // begins with "-".
   std::vector<const char*> args{argc > 0 ? argv[0] : "sorn-cli"};
   std::vector<const char*> equationArgs;
   for (int i = 1; i < argc; ++i) {
@@ -44,6 +54,8 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       break;
     }
     (arg.starts_with("--") || arg == "-h" ? args : equationArgs).push_back(argv[i]);
+    // An option that takes a value takes the next argument with it.
+    if (arg == "--max-report-bytes" && i + 1 < argc) args.push_back(argv[++i]);
   }
   if (!equationArgs.empty()) {
     args.push_back("--");
@@ -57,7 +69,8 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     const int status = app.exit(error, out, err);
     return status == 0 ? ExitAllReported : ExitUsage;
   }
-  return jsonLines ? RunJsonLines(in, out, err) : RunEquations(equations, optionalSigns, out, err);
+  return jsonLines ? RunJsonLines(in, out, err, Solve, std::thread::hardware_concurrency(), maxReportBytes)
+                   : RunEquations(equations, optionalSigns, out, err, Solve, maxReportBytes);
 }
 
 }  // namespace sorn::cli

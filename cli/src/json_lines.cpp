@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utf8cpp/utf8.h>
 
@@ -14,6 +15,7 @@ using Json = nlohmann::json;
 
 constexpr std::string_view TextMember = "Text";
 constexpr std::string_view SignsMember = "ShowOptionalSigns";
+constexpr std::string_view LimitMember = "MaxReportBytes";
 
 // At most maxBytes of s, cut before a UTF-8 continuation byte, with "..." when something was cut.
 std::string Excerpt(std::string_view s, std::size_t maxBytes) {
@@ -78,9 +80,24 @@ class RequestReader {
     if (depth_ == 1 && member_ == Member::Signs && problem_.empty()) signs_ = value;
     return Value(ValueKind::Boolean);
   }
-  bool number_integer(Json::number_integer_t) { return Value(ValueKind::Number); }
-  bool number_unsigned(Json::number_unsigned_t) { return Value(ValueKind::Number); }
-  bool number_float(Json::number_float_t, const Json::string_t&) { return Value(ValueKind::Number); }
+  bool number_integer(Json::number_integer_t) {
+    if (depth_ == 1 && member_ == Member::Limit) Note("\"MaxReportBytes\" must be a whole number of at least 1");
+    return Value(ValueKind::Number);
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    if (depth_ == 1 && member_ == Member::Limit && problem_.empty()) {
+      if (value == 0 || value > std::numeric_limits<std::size_t>::max()) {
+        Note("\"MaxReportBytes\" must be a whole number of at least 1");
+      } else {
+        limit_ = static_cast<std::size_t>(value);
+      }
+    }
+    return Value(ValueKind::Number);
+  }
+  bool number_float(Json::number_float_t, const Json::string_t&) {
+    if (depth_ == 1 && member_ == Member::Limit) Note("\"MaxReportBytes\" must be a whole number of at least 1");
+    return Value(ValueKind::Number);
+  }
   bool string(Json::string_t& value) {
     if (depth_ == 1 && member_ == Member::Text && problem_.empty()) text_ = std::move(value);
     return Value(ValueKind::String);
@@ -114,9 +131,14 @@ class RequestReader {
       member_ = Member::Signs;
       if (sawSigns_) Note("member \"ShowOptionalSigns\" appears more than once");
       sawSigns_ = true;
+    } else if (name == LimitMember) {
+      member_ = Member::Limit;
+      if (sawLimit_) Note("member \"MaxReportBytes\" appears more than once");
+      sawLimit_ = true;
     } else {
       member_ = Member::Other;
-      Note("unknown member \"" + Excerpt(name, 40) + "\"; a request has only \"Text\" and \"ShowOptionalSigns\"");
+      Note("unknown member \"" + Excerpt(name, 40) +
+           "\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\"");
     }
     return true;
   }
@@ -126,7 +148,7 @@ class RequestReader {
   }
 
   // The request, or what is wrong with the line (without the "line N: " prefix).
-  std::variant<SolveRequest, std::string> Result() && {
+  std::variant<SolveRequest, std::string> Result(std::size_t maxReportBytes) && {
     if (!syntaxError_.empty()) return syntaxError_;
     if (!problem_.empty()) return problem_;
     if (!sawText_) return std::string("the request has no member \"Text\"");
@@ -136,11 +158,12 @@ class RequestReader {
     request.Text.reserve(text_.size());
     utf8::utf8to16(text_.begin(), text_.end(), std::back_inserter(request.Text));
     request.ShowOptionalSigns = signs_;
+    request.MaxReportBytes = sawLimit_ ? limit_ : maxReportBytes;
     return request;
   }
 
  private:
-  enum class Member { Text, Signs, Other };
+  enum class Member { Text, Signs, Limit, Other };
 
   void Note(std::string problem) {
     if (problem_.empty()) problem_ = std::move(problem);
@@ -154,6 +177,8 @@ class RequestReader {
       Note(std::string("\"Text\" must be a string, not ") + Described(kind));
     } else if (depth_ == 1 && member_ == Member::Signs && kind != ValueKind::Boolean) {
       Note(std::string("\"ShowOptionalSigns\" must be a boolean, not ") + Described(kind));
+    } else if (depth_ == 1 && member_ == Member::Limit && kind != ValueKind::Number) {
+      Note(std::string("\"MaxReportBytes\" must be a whole number of at least 1, not ") + Described(kind));
     }
     return true;
   }
@@ -162,6 +187,8 @@ class RequestReader {
   Member member_ = Member::Other;
   bool sawText_ = false;
   bool sawSigns_ = false;
+  bool sawLimit_ = false;
+  std::size_t limit_ = 0;
   std::string text_;
   bool signs_ = false;
   std::string problem_;
@@ -339,7 +366,7 @@ std::string Utf8Of(std::u16string_view text) {
   return utf8;
 }
 
-ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber) {
+ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber, std::size_t maxReportBytes) {
   const std::string prefix = "line " + std::to_string(lineNumber) + ": ";
   if (line.empty()) return LineError{prefix + "the line is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"};
   if (const auto bad = utf8::find_invalid(line); bad != std::string_view::npos)
@@ -349,7 +376,7 @@ ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber) {
     return LineError{prefix + "not valid JSON at byte " + std::to_string(nul + 1) + ": a NUL byte"};
   RequestReader reader;
   Json::sax_parse(line.begin(), line.end(), &reader);
-  auto result = std::move(reader).Result();
+  auto result = std::move(reader).Result(maxReportBytes);
   if (auto* problem = std::get_if<std::string>(&result)) return LineError{prefix + *problem};
   return std::get<SolveRequest>(std::move(result));
 }

@@ -18,11 +18,14 @@ struct LineError {
 
 using ParsedLine = std::variant<SolveRequest, LineError>;
 
-// Reads one line (without its line end) as the request object {"Text": string, "ShowOptionalSigns": boolean}.
-// "ShowOptionalSigns" may be left out (false); any other member, a repeated member, a value of the wrong type,
+// Reads one line (without its line end) as the request object
+// {"Text": string, "ShowOptionalSigns": boolean, "MaxReportBytes": positive integer}.
+// "ShowOptionalSigns" may be left out (false), and "MaxReportBytes" (the report-size limit, `maxReportBytes`
+// when left out); any other member, a repeated member, a value of the wrong type,
 // a line that is empty, not valid UTF-8 or not valid JSON, or JSON that is not an object, is a LineError.
 // lineNumber (counted from 1) only goes into the error text.
-ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber);
+ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber,
+                            std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes);
 
 // A reused buffer that answer lines are written into. It keeps its memory from one line to the next (until
 // Release finds it too large), so a line no longer than one written before costs no allocation.

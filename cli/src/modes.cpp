@@ -33,7 +33,7 @@ bool WriteFailed(std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunEquations(const std::vector<std::string>& equations, bool showOptionalSigns, std::ostream& out,
-                 std::ostream& err, const Solver& solve) {
+                 std::ostream& err, const Solver& solve, std::size_t maxReportBytes) {
   for (std::size_t i = 0; i < equations.size(); ++i) {
     if (const auto bad = utf8::find_invalid(equations[i]); bad != std::string::npos) {
       err << "sorn-cli: equation " << i + 1 << " is not valid UTF-8 (byte " << bad + 1 << ")\n";
@@ -47,6 +47,7 @@ int RunEquations(const std::vector<std::string>& equations, bool showOptionalSig
       SolveRequest request;
       request.Text = utf8::utf8to16(equations[i]);
       request.ShowOptionalSigns = showOptionalSigns;
+      request.MaxReportBytes = maxReportBytes;
       const SolveOutcome outcome = solve(request);
       switch (outcome.Kind) {
         case OutcomeKind::Reported:
@@ -78,7 +79,8 @@ int RunEquations(const std::vector<std::string>& equations, bool showOptionalSig
 namespace {
 
 // Each line in turn on the calling thread: read, solve, write.
-int RunJsonLinesInTurn(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve) {
+int RunJsonLinesInTurn(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve,
+                       std::size_t maxReportBytes) {
   bool anyInvalid = false;
   bool internalError = false;
   std::size_t lineNumber = 0;
@@ -89,7 +91,7 @@ int RunJsonLinesInTurn(std::istream& in, std::ostream& out, std::ostream& err, c
     if (!line.empty() && line.back() == '\r') line.pop_back();
     answer.Clear();
     try {
-      ParsedLine parsed = ParseRequestLine(line, lineNumber);
+      ParsedLine parsed = ParseRequestLine(line, lineNumber, maxReportBytes);
       if (line.capacity() > KeptLineCapacity) std::string().swap(line);
       if (const auto* invalid = std::get_if<LineError>(&parsed)) {
         AppendInvalidLine(answer, *invalid);
@@ -313,7 +315,7 @@ class Pipeline {
 
 // The calling thread reads and parses; Pipeline solves, on `threads` threads at once, and writes.
 int RunJsonLinesInPipeline(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve,
-                           std::size_t threads) {
+                           std::size_t threads, std::size_t maxReportBytes) {
   bool anyInvalid = false;
   bool internalError = false;
   std::size_t lineNumber = 0;
@@ -326,7 +328,7 @@ int RunJsonLinesInPipeline(std::istream& in, std::ostream& out, std::ostream& er
     const std::size_t lineBytes = line.size();
     answer.Clear();
     try {
-      ParsedLine parsed = ParseRequestLine(line, lineNumber);
+      ParsedLine parsed = ParseRequestLine(line, lineNumber, maxReportBytes);
       if (line.capacity() > KeptLineCapacity) std::string().swap(line);
       if (auto* request = std::get_if<SolveRequest>(&parsed)) {
         pipeline.Solve(lineNumber, std::move(*request), lineBytes);
@@ -358,9 +360,10 @@ int RunJsonLinesInPipeline(std::istream& in, std::ostream& out, std::ostream& er
 
 }  // namespace
 
-int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve, std::size_t threads) {
-  if (threads <= 1) return RunJsonLinesInTurn(in, out, err, solve);
-  return RunJsonLinesInPipeline(in, out, err, solve, std::min(threads, MaxThreads));
+int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve, std::size_t threads,
+                 std::size_t maxReportBytes) {
+  if (threads <= 1) return RunJsonLinesInTurn(in, out, err, solve, maxReportBytes);
+  return RunJsonLinesInPipeline(in, out, err, solve, std::min(threads, MaxThreads), maxReportBytes);
 }
 
 int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve) {

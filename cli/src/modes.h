@@ -26,8 +26,10 @@ using Solver = std::function<SolveOutcome(const SolveRequest&)>;
 // Solves each equation (UTF-8 bytes) in turn: a report's lines go to out, one per line; a refusal goes to err
 // as "Feilmelding: " and the message; a failure's text goes to err. Every argument is checked for valid UTF-8
 // before any is solved.
+// `maxReportBytes` is each request's report-size limit.
 int RunEquations(const std::vector<std::string>& equations, bool showOptionalSigns, std::ostream& out,
-                 std::ostream& err, const Solver& solve = Solve);
+                 std::ostream& err, const Solver& solve = Solve,
+                 std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes);
 
 // Answers every line of in (a line end is "\n" or "\r\n"; the last line may lack it) with exactly one JSON line
 // on out, in order. Requests are solved on every core (std::thread::hardware_concurrency, at most 8): the calling
@@ -37,7 +39,9 @@ int RunEquations(const std::vector<std::string>& equations, bool showOptionalSig
 int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve = Solve);
 
 // The same with `threads` solving at once (at most 8): the calling thread and threads - 1 workers; 0 or 1 answers
-// each line in turn on the calling thread alone.
-int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve, std::size_t threads);
+// each line in turn on the calling thread alone. `maxReportBytes` is the report-size limit of a request that
+// names none.
+int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve, std::size_t threads,
+                 std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes);
 
 }  // namespace sorn::cli

@@ -95,6 +95,11 @@ TEST_F(SornCli, ExitStatusAndStandardErrorOfArguments) {
       {"unknown option", {"--bogus", "x=1"}, 64, "--bogus"},
       {"invalid UTF-8", {"x=1", "x=\xE2\x82"}, 64, "sorn-cli: equation 2 is not valid UTF-8 (byte 3)\n"},
       {"version", {"--version"}, 0, ""},
+      {"a root of index zero fails", {"x\\0=5"}, 1, "Floating point division by zero\n"},
+      {"a zero divisor fails", {"x:0=5"}, 1, "Floating point division by zero\n"},
+      {"a report beyond the limit", {"--max-report-bytes", "100", "3+x=5"}, 1,
+       "Rapporten vert st\u00F8rre enn 100 byte. Pr\u00F8v eit kortare sorn.\n"},
+      {"a limit of zero", {"--max-report-bytes", "0", "3+x=5"}, 64, "--max-report-bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,6 +108,19 @@ TEST_F(SornCli, ExitStatusAndStandardErrorOfArguments) {
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
   EXPECT_EQ(RunCli({"x=1.2.3"}).err, "Feilmelding: Det skal kun vere eitt stikk i tal.\n");
+}
+
+// A report that grows with the square of its input stops at the limit: a sum of 20,000 ones makes a report of
+// about 800 MB.
+TEST_F(SornCli, StopsAReportAtItsLimit) {
+  std::string sum = "x=1";
+  for (int i = 1; i < 20000; ++i) sum += "+1";
+  const Process run = RunCli({"--jsonl", "--max-report-bytes", "1048576"},
+                             "{\"Text\": \"" + sum + "\"}\n{\"Text\": \"" + sum + "\", \"MaxReportBytes\": 2048}\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "{\"Kind\":\"Failed\",\"Text\":\"Rapporten vert st\u00F8rre enn 1 MB. Pr\u00F8v eit kortare sorn.\",\"ReportLines\":[]}\n"
+            "{\"Kind\":\"Failed\",\"Text\":\"Rapporten vert st\u00F8rre enn 2 kB. Pr\u00F8v eit kortare sorn.\",\"ReportLines\":[]}\n");
 }
 
 // Every line of a file of requests is answered, in order, exactly as the engine answers it.

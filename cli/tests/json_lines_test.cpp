@@ -47,6 +47,17 @@ TEST(ParseRequestLine, ReadsTextAndOptionalSigns) {
   }
 }
 
+TEST(ParseRequestLine, ReadsTheReportSizeLimit) {
+  const auto limitOf = [](std::string_view line, std::size_t otherwise) {
+    const ParsedLine parsed = ParseRequestLine(line, 1, otherwise);
+    return std::holds_alternative<SolveRequest>(parsed) ? std::get<SolveRequest>(parsed).MaxReportBytes : 0;
+  };
+  EXPECT_EQ(limitOf(R"({"Text": "x=1"})", 4096), 4096U);
+  EXPECT_EQ(limitOf(R"({"Text": "x=1", "MaxReportBytes": 100})", 4096), 100U);
+  EXPECT_EQ(limitOf(R"({"MaxReportBytes": 18446744073709551615, "Text": "x=1"})", 4096), 18446744073709551615U);
+  EXPECT_EQ(std::get<SolveRequest>(ParseRequestLine(R"({"Text": "x=1"})", 1)).MaxReportBytes, std::size_t{64} << 20U);
+}
+
 TEST(ParseRequestLine, NamesWhatIsWrongWithTheRequest) {
   struct Case {
     const char* name;
@@ -72,14 +83,24 @@ TEST(ParseRequestLine, NamesWhatIsWrongWithTheRequest) {
       {"signs null", R"({"Text": "x=1", "ShowOptionalSigns": null})",
        "line 7: \"ShowOptionalSigns\" must be a boolean, not null"},
       {"key in other case", R"({"text": "x=1"})",
-       "line 7: unknown member \"text\"; a request has only \"Text\" and \"ShowOptionalSigns\""},
+       "line 7: unknown member \"text\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\""},
       {"extra member", R"({"Text": "x=1", "Signs": true})",
-       "line 7: unknown member \"Signs\"; a request has only \"Text\" and \"ShowOptionalSigns\""},
+       "line 7: unknown member \"Signs\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\""},
       {"long unknown name is cut", "{\"Text\": \"x=1\", \"" + std::string(100, 'a') + "\": 1}",
-       "line 7: unknown member \"" + std::string(40, 'a') + "...\"; a request has only \"Text\" and \"ShowOptionalSigns\""},
+       "line 7: unknown member \"" + std::string(40, 'a') + "...\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\""},
       {"repeated Text", R"({"Text": "x=1", "Text": "x=2"})", "line 7: member \"Text\" appears more than once"},
       {"repeated signs", R"({"Text": "x=1", "ShowOptionalSigns": true, "ShowOptionalSigns": false})",
        "line 7: member \"ShowOptionalSigns\" appears more than once"},
+      {"limit zero", R"({"Text": "x=1", "MaxReportBytes": 0})",
+       "line 7: \"MaxReportBytes\" must be a whole number of at least 1"},
+      {"limit negative", R"({"Text": "x=1", "MaxReportBytes": -5})",
+       "line 7: \"MaxReportBytes\" must be a whole number of at least 1"},
+      {"limit not whole", R"({"Text": "x=1", "MaxReportBytes": 1.5})",
+       "line 7: \"MaxReportBytes\" must be a whole number of at least 1"},
+      {"limit a string", R"({"Text": "x=1", "MaxReportBytes": "100"})",
+       "line 7: \"MaxReportBytes\" must be a whole number of at least 1, not a string"},
+      {"repeated limit", R"({"Text": "x=1", "MaxReportBytes": 5, "MaxReportBytes": 5})",
+       "line 7: member \"MaxReportBytes\" appears more than once"},
       {"first problem wins", R"({"Text": 1, "Other": 2})", "line 7: \"Text\" must be a string, not a number"},
       {"invalid UTF-8 byte", "{\"Text\": \"x=\xFF\"}", "line 7: not valid UTF-8 at byte 13"},
       {"truncated sequence", "{\"Text\": \"\xC3\"}", "line 7: not valid UTF-8 at byte 11"},
@@ -126,7 +147,7 @@ TEST(ParseRequestLine, NamesWhereTheJsonBreaks) {
 
 TEST(ParseRequestLine, HostileInputIsReadToItsEndWithShortErrors) {
   const std::string deep = "{\"Text\": \"x=1\", \"Deep\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
-  EXPECT_EQ(ErrorOf(deep), "line 1: unknown member \"Deep\"; a request has only \"Text\" and \"ShowOptionalSigns\"");
+  EXPECT_EQ(ErrorOf(deep), "line 1: unknown member \"Deep\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\"");
 
   const std::string unterminated = "{\"Text\": \"" + std::string(2'000'000, '1');
   const std::string error = ErrorOf(unterminated);

@@ -1,5 +1,9 @@
 #include "messages.h"
 
+#include <string>
+
+#include "sorn/solve.h"
+
 namespace sorn {
 
 std::u16string NotAValidFloatText(std::u16string_view text) {
@@ -7,6 +11,25 @@ std::u16string NotAValidFloatText(std::u16string_view text) {
   result += text;
   result += u"' is not a valid floating point value";
   return result;
+}
+
+std::u16string ReportTooLargeText(std::size_t limit) {
+  constexpr std::size_t kB = 1024;
+  constexpr std::size_t MB = kB * kB;
+  std::size_t amount = limit;
+  std::u16string_view unit = u" byte";
+  if (limit != 0 && limit % MB == 0) {
+    amount = limit / MB;
+    unit = u" MB";
+  } else if (limit != 0 && limit % kB == 0) {
+    amount = limit / kB;
+    unit = u" kB";
+  }
+  std::u16string text = u"Rapporten vert st\u00F8rre enn ";
+  for (const char c : std::to_string(amount)) text += static_cast<char16_t>(c);
+  text += unit;
+  text += u". Pr\u00F8v eit kortare sorn.";
+  return text;
 }
 
 }  // namespace sorn

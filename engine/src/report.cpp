@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <type_traits>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "chars.h"
+#include "messages.h"
+#include "sorn/solve.h"
 #include "text_lists.h"
 
 namespace sorn {
@@ -261,12 +264,33 @@ std::u16string StripParentheses(std::u16string_view input) {
   return out;
 }
 
+std::size_t LineBytes(std::u16string_view line) {
+  std::size_t bytes = line.size() + 1;
+  for (const char16_t c : line) {
+    // A surrogate pair is four bytes, two for each half.
+    if (c >= 0x80) bytes += c >= 0x800 && (c < 0xD800 || c > 0xDFFF) ? 2 : 1;
+  }
+  return bytes;
+}
+
+std::size_t ReportBytes(const std::vector<std::u16string>& lines) {
+  std::size_t bytes = 0;
+  for (const std::u16string& line : lines) bytes += LineBytes(line);
+  return bytes;
+}
+
+void TopPart::Measure(std::u16string_view line) {
+  bytes_ += LineBytes(line);
+  if (bytes_ > maxBytes_) throw Failure{ReportTooLargeText(maxBytes_)};
+}
+
 void TopPart::Add(std::u16string_view line, std::u16string_view tail) {
   if (!simplify_) {
     std::u16string kept;
     kept.reserve(line.size() + tail.size());
     kept += line;
     kept += tail;
+    Measure(kept);
     lines_.push_back(std::move(kept));
     return;
   }
@@ -303,12 +327,16 @@ void TopPart::Keep(std::u16string_view line) {
   // its new successor.
   if (hasWaiting_) {
     if (waiting_.size() > 1 && line.size() + 1 == waiting_.size() && waiting_.compare(0, line.size(), line) == 0) {
+      bytes_ -= LineBytes(waiting_);  // counted when it came; the shorter line takes its place
+      Measure(line);
       lines_.emplace_back(line);
       hasWaiting_ = false;
       return;
     }
     lines_.push_back(std::move(waiting_));
   }
+  // The waiting line is counted now: it stays, or is replaced by a line one character shorter.
+  Measure(line);
   waiting_.assign(line);
   hasWaiting_ = true;
 }
@@ -338,7 +366,7 @@ void EndTopPart(TopPart& top, std::u16string_view utfallText) {
 }
 
 std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top) {
-  TopPart simplified(true);
+  TopPart simplified(true, SIZE_MAX);
   for (std::u16string& line : top) {
     simplified.Add(line);
     std::u16string().swap(line);  // each line is let go once it is handed over
@@ -428,7 +456,7 @@ void AppendBreakdownPart(std::vector<std::u16string>& lines, Breakdown&& breakdo
 std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& breakdown,
                                            const Forming& forming, const Calculation& calculation,
                                            bool showOptionalSigns) {
-  TopPart top(!showOptionalSigns);
+  TopPart top(!showOptionalSigns, SIZE_MAX);
   BeginTopPart(top, normalForm);
   for (const std::u16string_view item : HashListItems(forming.SkapingList)) top.Add(item);
   BetweenTopLists(top);

@@ -21,9 +21,13 @@ std::u16string StripParentheses(std::u16string_view text);
 // The top part of a report ("Sorn:" through the result line), built one line at a time. When it is simplified,
 // each line goes through pass 1 as it comes and passes 2 and 3 are applied as the lines come: a line is kept only
 // while a later line can still remove it, so that the stages can hand their lists over item by item.
+//
+// The lines kept are measured as they are kept: when they hold more than `maxBytes` bytes (UTF-8, one line end
+// each), Add throws the Failure of a report that cannot fit, so that a report growing with the square of its
+// input stops within about the time its limit's worth of lines takes.
 class TopPart final : public ItemSink {
  public:
-  explicit TopPart(bool simplify) : simplify_(simplify) { lines_.reserve(32); }
+  TopPart(bool simplify, std::size_t maxBytes) : simplify_(simplify), maxBytes_(maxBytes) { lines_.reserve(32); }
 
   using ItemSink::Add;
   // The line `line` followed by `tail`.
@@ -37,8 +41,12 @@ class TopPart final : public ItemSink {
   void Keep(std::u16string_view line);
   // The last line that pass 2 kept.
   const std::u16string* LastKept() const;
+  // Counts the bytes of a line about to be kept, and throws when they go beyond the limit.
+  void Measure(std::u16string_view line);
 
   bool simplify_;
+  std::size_t maxBytes_;
+  std::size_t bytes_ = 0;
   std::u16string scratch_[3];  // the working texts of pass 1, kept from line to line
   std::vector<std::u16string> lines_;
   bool hasWaiting_ = false;
@@ -54,6 +62,10 @@ void EndTopPart(TopPart& top, std::u16string_view utfallText);
 // The three simplification passes over the top part of a report ("Sorn:" through the result line): each equation
 // line into ordinary notation, then equal neighbours, then a line followed by itself less its last character.
 std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top);
+
+// The size of the report's lines in bytes of UTF-8 text, each line with one line end.
+std::size_t ReportBytes(const std::vector<std::u16string>& lines);
+std::size_t LineBytes(std::u16string_view line);
 
 // Appends the breakdown part of the report, the lines after the result line, to `lines`. Given the breakdown
 // to keep, its lists are let go one by one as their lines are made.

@@ -28,7 +28,7 @@ SolveOutcome Solve(const SolveRequest& request) {
     if (auto broken = CheckLayerRules(equation)) return Refused(*broken);
     const std::u16string normalForm = MakeNormalForm(equation);
     Breakdown breakdown = BreakDown(normalForm);
-    TopPart top(!request.ShowOptionalSigns);
+    TopPart top(!request.ShowOptionalSigns, request.MaxReportBytes);
     BeginTopPart(top, normalForm);
     const Forming forming = FormSteps(normalForm, top);
     BetweenTopLists(top);
@@ -36,6 +36,9 @@ SolveOutcome Solve(const SolveRequest& request) {
     EndTopPart(top, calculation.UtfallText);
     std::vector<std::u16string> lines = std::move(top).TakeLines();
     AppendBreakdownPart(lines, std::move(breakdown), forming.Skapingar, calculation.Rekningar);
+    if (ReportBytes(lines) > request.MaxReportBytes) {
+      return {OutcomeKind::Failed, ReportTooLargeText(request.MaxReportBytes), {}};
+    }
     return {OutcomeKind::Reported, {}, std::move(lines)};
   } catch (const Refusal& refusal) {
     return Refused(refusal.rule);

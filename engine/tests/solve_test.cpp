@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utf8.h>
+#include <vector>
 
 #include "messages.h"
 
@@ -78,6 +80,37 @@ TEST(Solve, RefusesByTheFirstBrokenInputRule) {
     SCOPED_TRACE(c.name);
     ExpectRefused(SolveText(c.typed), MessageOf(c.rule));
   }
+}
+
+std::size_t ReportSize(const std::vector<std::u16string>& lines) {
+  std::size_t bytes = 0;
+  for (const std::u16string& line : lines) bytes += utf8::utf16to8(line).size() + 1;
+  return bytes;
+}
+
+// A report fits its limit to the byte, counted as UTF-8 text with one line end a line, in both notations.
+TEST(Solve, ReportsUpToTheSizeLimitAndFailsBeyondIt) {
+  std::u16string sum = u"x=1";
+  for (int i = 1; i < 300; ++i) sum += u"+1";
+  for (const bool signs : {false, true}) {
+    SCOPED_TRACE(signs ? "signed" : "plain");
+    const SolveOutcome whole = Solve({sum, signs});
+    ASSERT_EQ(whole.Kind, OutcomeKind::Reported);
+    const std::size_t size = ReportSize(whole.ReportLines);
+    const SolveOutcome atLimit = Solve({sum, signs, size});
+    EXPECT_EQ(atLimit.Kind, OutcomeKind::Reported);
+    EXPECT_EQ(atLimit.ReportLines, whole.ReportLines);
+    const SolveOutcome beyond = Solve({sum, signs, size - 1});
+    EXPECT_EQ(beyond.Kind, OutcomeKind::Failed);
+    EXPECT_EQ(beyond.Text, ReportTooLargeText(size - 1));
+    EXPECT_TRUE(beyond.ReportLines.empty());
+  }
+}
+
+TEST(Solve, TheSizeTextNamesTheLimit) {
+  EXPECT_EQ(ReportTooLargeText(std::size_t{64} << 20U), u"Rapporten vert st\u00F8rre enn 64 MB. Pr\u00F8v eit kortare sorn.");
+  EXPECT_EQ(ReportTooLargeText(4096), u"Rapporten vert st\u00F8rre enn 4 kB. Pr\u00F8v eit kortare sorn.");
+  EXPECT_EQ(ReportTooLargeText(1000), u"Rapporten vert st\u00F8rre enn 1000 byte. Pr\u00F8v eit kortare sorn.");
 }
 
 TEST(Solve, SameRequestSameOutcome) {

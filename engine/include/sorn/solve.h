@@ -1,6 +1,7 @@
 // The one entry into the equation engine.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@ namespace sorn {
 struct SolveRequest {
   std::u16string Text;             // the input exactly as typed; may be empty
   bool ShowOptionalSigns = false;  // "Valfrie teikn": keep the report in the signed notation
+  // The largest report, in bytes of its UTF-8 text with one line end per line. A run whose report grows beyond
+  // it stops as soon as it does and ends Failed with ReportTooLargeText (see below).
+  std::size_t MaxReportBytes = DefaultMaxReportBytes;
+
+  static constexpr std::size_t DefaultMaxReportBytes = std::size_t{64} << 20U;
 };
 
 enum class OutcomeKind { Refused, Failed, Reported };
@@ -19,6 +25,10 @@ struct SolveOutcome {
   std::u16string Text;                   // Refused: the rule message; Failed: the error text; Reported: empty
   std::vector<std::u16string> ReportLines;  // Reported only; an empty text is a blank line
 };
+
+// The Failed text of a report that would grow beyond `limit` bytes, naming the limit in MB, kB or bytes:
+// "Rapporten vert større enn 64 MB. Prøv eit kortare sorn."
+std::u16string ReportTooLargeText(std::size_t limit);
 
 // Runs every stage on the request and returns how the run ended. Pure: keeps nothing between runs.
 SolveOutcome Solve(const SolveRequest& request);
