@@ -3,6 +3,7 @@
 // maximum resident set size, as one line: family n report_bytes max_rss_bytes.
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
   const std::size_t n = std::strtoul(argv[2], nullptr, 10);
   std::size_t bytes = 0;
   {
-    const sorn::SolveOutcome outcome = sorn::Solve({family->Make(n), false});
+    // The whole report, beyond the default size limit.
+    const sorn::SolveOutcome outcome = sorn::Solve({family->Make(n), false, SIZE_MAX});
     bytes = sorn::bench::ReportBytes(outcome);
   }
   rusage usage{};

@@ -10,6 +10,9 @@
 #include "families.h"
 #include "sorn/solve.h"
 
+
+// The scaling families make reports far beyond the default report-size limit; they measure the whole report.
+constexpr std::size_t kUnlimited = SIZE_MAX;
 namespace {
 
 using namespace sorn::bench;
@@ -53,7 +56,7 @@ void BM_Family(benchmark::State& state) {
   const std::u16string equation = Make(static_cast<std::size_t>(state.range(0)));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const sorn::SolveOutcome outcome = sorn::Solve({equation, false});
+    const sorn::SolveOutcome outcome = sorn::Solve({equation, false, kUnlimited});
     bytes = ReportBytes(outcome);
     benchmark::DoNotOptimize(outcome);
   }
@@ -76,7 +79,7 @@ SORN_FAMILY(LongNumber);
 template <std::u16string (*Make)(std::size_t)>
 void BM_LargeInput(benchmark::State& state) {
   const std::u16string equation = Make(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(sorn::Solve({equation, false}));
+  for (auto _ : state) benchmark::DoNotOptimize(sorn::Solve({equation, false, kUnlimited}));
   state.SetBytesProcessed(static_cast<std::int64_t>(equation.size()) * static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK_TEMPLATE(BM_LargeInput, DigitsOnly)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
