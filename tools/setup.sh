@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpugixml-dev
   nlohmann-json3-dev libcli11-dev libutfcpp-dev
   clang libclang-rt-14-dev
   fonts-wine locales
