@@ -98,7 +98,7 @@ constexpr auto kUnsignedClasses = MakeClassTable(kUnsignedSets);
 constexpr auto kNormalFormClasses = MakeClassTable(kNormalFormSets);
 
 // The counts and the lists, from the normal form and the texts derived from it. `reference` counts the runs one
-// set at a time with CountRuns, as the table of counts reads.
+// set at a time with CountRuns, as breakdown, step 3 in docs/design.md lists them.
 Breakdown Assemble(std::u16string_view normalForm, std::u16string_view unsignedForm, std::u16string_view signView,
                    std::u16string parentesList, std::u16string ekestList, std::size_t lag, bool reference) {
   Breakdown b;
@@ -175,8 +175,9 @@ Breakdown Assemble(std::u16string_view normalForm, std::u16string_view unsignedF
 
 }  // namespace
 
-// Step 1 with the deletions made in a gap buffer. Of the seven characters of rule 2 only "+" and "-" can be
-// deleted (the character must be a sign); once a round of rules 3.1 and 3.2 deletes nothing, so do the rounds left.
+// Breakdown, step 1 in docs/design.md (the unsigned form), with the deletions in a gap buffer. Of the seven
+// characters of step 1.2 only "+" and "-" can be deleted (the character must be a sign); once a round of steps
+// 1.3.1 and 1.3.2 deletes nothing, so do the rounds left.
 std::u16string MakeUnsignedForm(std::u16string_view normalForm) {
   EditText text(normalForm);
   long long i = 0;
@@ -217,7 +218,8 @@ std::u16string MakeSignView(std::u16string_view normalForm) {
 
 namespace {
 
-// The walks of steps 7 and 8 over the match table of a properly nested normal form, its groups in `order`.
+// The walks of breakdown, steps 7 and 8 in docs/design.md, over the match table of a properly nested normal
+// form, its groups in `order`.
 std::u16string ParentesListOf(std::u16string_view normalForm, const std::vector<Paren>& parens,
                               const std::vector<std::size_t>& order) {
   std::size_t size = 0;

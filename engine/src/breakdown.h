@@ -30,8 +30,8 @@ std::u16string MakeParentesList(std::u16string_view normalForm);
 std::u16string MakeEkestList(std::u16string_view normalForm);
 Breakdown BreakDown(std::u16string_view normalForm);
 
-// The routines as their algorithms read: one deletion at a time, and the walks over the text-encoded
-// parenthesis map. The reference for the ones above.
+// The reference routines (docs/design.md, Reference routines): the steps of breakdown done literally, one
+// deletion at a time, and the walks over the text-encoded parenthesis map. The reference for the ones above.
 namespace literal {
 std::u16string MakeUnsignedForm(std::u16string_view normalForm);
 std::u16string MakeSignView(std::u16string_view normalForm);

@@ -1,6 +1,6 @@
-// The calculation steps. The level d is the greatest depth of the number side N minus 1; the operand group G is
-// the leftmost group at depth d that holds groups of its own. G is evaluated from the left, one operation per
-// line, and its result takes G's place; then the level is worked out again.
+// The calculation steps (calculation in docs/design.md). The level d is the greatest depth of the number side N
+// minus 1; the operand group G is the leftmost group at depth d that holds groups of its own. G is evaluated from
+// the left, one operation per line, and its result takes G's place; then the level is worked out again.
 //
 // An operand is the whole run of sign characters directly before its "(" together with its group; its signed
 // number text is that run reduced by the sign pair rule, then the text between its parentheses (--(5) reads
@@ -95,9 +95,10 @@ std::u16string SignedNumber(std::u16string_view group, const Operand& operand) {
   return text;
 }
 
-// Step 5: evaluates the group of length `length` whose "(" stands at 0-based position p of N. The group is read
-// once: after k operations it stands in N as "(", the result operand, and the group's text from the end of its
-// operand k on, so each line rewrites only the result operand and the operand it takes in.
+// Calculation, step 5 in docs/design.md: evaluates the group of length `length` whose "(" stands at 0-based
+// position p of N. The group is read once: after k operations it stands in N as "(", the result operand, and the
+// group's text from the end of its operand k on, so each line rewrites only the result operand and the operand it
+// takes in.
 void EvaluateGroup(Lines& lines, std::size_t p, std::size_t length) {
   const std::u16string& n = lines.N();
   std::u16string& group = lines.Buffers.Group;
@@ -146,7 +147,7 @@ void EvaluateGroup(Lines& lines, std::size_t p, std::size_t length) {
   }
 }
 
-// Step 5 as it reads: the group is read again for every line.
+// Calculation, step 5 in docs/design.md done literally: the group is read again for every line.
 void EvaluateGroupAsWritten(Lines& lines, std::size_t p, std::size_t length) {
   const std::u16string& n = lines.N();
   for (;;) {

@@ -21,7 +21,8 @@ Calculation CalculateSteps(std::u16string_view finalEquation);
 // RekningList stays empty.
 Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items);
 
-// The steps with the operand group read again for every line, as step 5 reads: the reference.
+// The steps with the operand group read again for every line, as calculation, step 5 in docs/design.md
+// describes it: the reference.
 namespace literal {
 Calculation CalculateSteps(std::u16string_view finalEquation);
 }  // namespace literal

@@ -1,12 +1,14 @@
 // The forming steps. Each pass peels the outermost layer of the x side: the operands that do not hold x move to
-// the number side with the inverse operation, then the sign runs are tidied one pair per step.
+// the number side with the inverse operation, then the sign runs are tidied one pair per step. Step numbers below
+// are those of forming in docs/design.md.
 //
 // An operand is the whole run of sign characters directly before its "(" together with its group, and its
 // operation is the character directly before that run: a sign the user wrote in front of a parenthesised signed
 // term (x=-(-5)+1 gives +(x)=+(--(5)++(1))) moves with its operand and is reduced by the tidying steps.
 //
-// Layers the table of layer kinds leaves open are formed so that the equation stays equivalent, evaluating
-// every layer from the left as the calculation steps do:
+// Quotient, power and root layers of three or more operands, and power and root layers under a minus, are formed
+// as docs/design.md (Choices) says: so that the equation stays equivalent, evaluating every layer from the left as
+// the calculation steps do:
 // - a quotient layer of three or more operands: x first, a:b:c… = N gives x = N·a·b…; x later,
 //   a:b:x:c… = N gives x = (a:b):(N·c…);
 // - a power layer of three or more operands, x first: x/a/b = N gives x = (N\b)\a;
@@ -151,7 +153,7 @@ struct Formed {
   std::u16string NumberSide;
 };
 
-// Step 3 for an x side S + X whose X holds operands.
+// Forming, step 3 in docs/design.md, for an x side S + X whose X holds operands.
 Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_view n, bool reference) {
   const std::vector<Operand> operands = OperandsOf(x);
   std::size_t xAt = operands.size();

@@ -45,7 +45,8 @@ class StepIndex {
   std::unordered_map<std::size_t, std::vector<Item>> byTail_;
 };
 
-// The forming steps with the check of step 5 made as a search of the whole list text: the reference.
+// The forming steps with the check of forming, step 5 in docs/design.md made as a search of the whole list text:
+// the reference.
 namespace literal {
 Forming FormSteps(std::u16string_view normalForm);
 }  // namespace literal

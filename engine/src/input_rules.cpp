@@ -8,6 +8,7 @@
 
 // Every rule reads the equation s with 1-based positions through At(s, i), which gives 0 ("no character") outside
 // the text, so a neighbour test at either end of s simply fails. Each rule is one pass over s: linear in its length.
+// Rule numbers as in the Rule table of docs/design.md.
 
 namespace sorn {
 

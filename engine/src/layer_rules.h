@@ -55,8 +55,9 @@ std::u16string LayerOperations(std::u16string_view layerText);
 // The first mixing rule that the operations of one layer break.
 std::optional<Rule> MixingRule(std::u16string_view operations);
 
-// The routines as their algorithms read, on the text-encoded parenthesis map and with one deletion at a time:
-// the reference for the ones above, which give the same results in linear time.
+// The reference routines (docs/design.md, Reference routines): the steps of the layer check done literally, on
+// the text-encoded parenthesis map and with one deletion at a time: the reference for the ones above, which give
+// the same results in linear time.
 namespace literal {
 std::optional<Rule> CheckLayerRules(std::u16string_view equation);
 std::optional<OuterPair> FindDoubleParentheses(std::u16string_view text);

@@ -1,5 +1,5 @@
-// The whole run made with the literal routines of every stage, as their algorithms read: the reference that the
-// property tests compare Solve with. Far slower; not for use outside the tests.
+// The whole run made with the literal routines of every stage, each stage done literally as docs/design.md
+// describes it: the reference that the property tests compare Solve with. Far slower; not for use outside the tests.
 #pragma once
 
 #include "sorn/solve.h"

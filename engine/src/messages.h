@@ -1,4 +1,5 @@
 // Every fixed text the engine returns: the rule messages (Refused) and the error texts (Failed).
+// Numbers and texts: the Rule table in docs/design.md.
 #pragma once
 
 #include <array>
@@ -39,9 +40,9 @@ enum class Rule {
   MixMultiplication,        // mixing rule 2
   MixDivision,              // mixing rule 3
   MixPower,                 // mixing rule 4
-  UnknownAsExponent,        // forming
-  UnknownAsRootIndex,       // forming
-  RootOfNegative,           // arithmetic
+  UnknownAsExponent,        // forming, step 3
+  UnknownAsRootIndex,       // forming, step 3
+  RootOfNegative,           // arithmetic, step 3 (and forming, step 3)
   Count
 };
 

@@ -75,7 +75,8 @@ std::u16string AddMissingSigns(std::u16string_view text) {
   return result;
 }
 
-// Steps 1 and 2 in one pass: the sides' parentheses are no terms, so enclosing the terms first gives the same text.
+// Normal form, steps 1 and 2 in docs/design.md, in one pass: the sides' parentheses are no terms, so enclosing the
+// terms first gives the same text.
 std::u16string MakeNormalForm(std::u16string_view equation) {
   const std::size_t equalsAt = equation.find(u'=');
   std::u16string enclosed;

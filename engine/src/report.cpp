@@ -72,7 +72,8 @@ bool IsEquationLine(std::u16string_view line) {
 void DropOptionalSignsInto(std::initializer_list<std::u16string_view> pieces, std::u16string& out) {
   std::size_t size = 0;
   for (const std::u16string_view piece : pieces) size += piece.size();
-  // Step 1 touches the first three positions only: it is made on the first five characters.
+  // DropOptionalSigns, step 1 (Report in docs/design.md) touches the first three positions only: it is made on
+  // the first five characters.
   char16_t head[5];
   std::size_t headSize = 0;
   for (const std::u16string_view piece : pieces) {
@@ -123,7 +124,7 @@ void DropOptionalSignsInto(std::initializer_list<std::u16string_view> pieces, st
   out.resize(n);
 }
 
-// StripParentheses: step 1 on the whole text, steps 2 and 3 as forward passes.
+// StripParentheses (Report in docs/design.md): step 1 on the whole text, steps 2 and 3 as forward passes.
 // Step 2: after a "(" is deleted before a term character at i, the character that moves to i is not tested, but
 // it stands after a term character and could not have been deleted anyway; so every term character simply drops
 // a "(" directly before it.

@@ -18,9 +18,10 @@ std::u16string DropOptionalSigns(std::u16string_view text);
 // Removes the parentheses around each side as a whole (unless the side's sign is "-") and around every term.
 std::u16string StripParentheses(std::u16string_view text);
 
-// The top part of a report ("Sorn:" through the result line), built one line at a time. When it is simplified,
-// each line goes through pass 1 as it comes and passes 2 and 3 are applied as the lines come: a line is kept only
-// while a later line can still remove it, so that the stages can hand their lists over item by item.
+// The top part of a report ("Sorn:" through the result line), built one line at a time. When it is simplified
+// (the simplification passes of Report in docs/design.md), each line goes through pass 1 as it comes and passes
+// 2 and 3 are applied as the lines come: a line is kept only while a later line can still remove it, so that the
+// stages can hand their lists over item by item.
 //
 // The lines kept are measured as they are kept: when they hold more than `maxBytes` bytes (UTF-8, one line end
 // each), Add throws the Failure of a report that cannot fit, so that a report growing with the square of its
@@ -79,8 +80,9 @@ std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const
                                            const Forming& forming, const Calculation& calculation,
                                            bool showOptionalSigns);
 
-// The routines as their algorithms read, deleting one character at a time from a plain text, and the passes made
-// one after the other over the whole top part: the reference for the ones above.
+// The reference routines (docs/design.md, Reference routines): the steps of the report done literally, deleting
+// one character at a time from a plain text, and the passes made one after the other over the whole top part: the
+// reference for the ones above.
 namespace literal {
 std::u16string DropOptionalSigns(std::u16string_view text);
 std::u16string StripParentheses(std::u16string_view text);

@@ -35,7 +35,7 @@ void ExpectForming(const FormingCase& c) {
   }
 }
 
-// Every sequence the forming stage documents.
+// The forming sequences of docs/design.md (Forming) and more.
 const FormingCase kDocumented[] = {
     {"x+3=7",
      {u"+(+(x)++(3))=+(7)", u"+++(x)=+(+(7)-++(3))", u"++(x)=+(+(7)-++(3))", u"+(x)=+(+(7)-++(3))",

@@ -17,7 +17,7 @@ std::vector<std::string> Utf8Lines(const std::vector<std::u16string>& lines) {
   return result;
 }
 
-// Pass 1 on one equation line, as the three columns of the worked examples show it.
+// Pass 1 on one equation line, as the pass 1 examples of Report in docs/design.md show it, and more.
 struct Pass1Case {
   std::u16string_view line;
   std::u16string_view afterDrop;   // after "+(0)" for a line ending in "=", and DropOptionalSigns

@@ -53,7 +53,8 @@ class Failure(Exception):
 
 
 class Unmodelled(Exception):
-    """A shape whose forming is the implementer's choice and that this model does not cover."""
+    """A shape whose forming is one of the project's choices (docs/design.md, Choices) and that this
+    model does not cover."""
 
 
 def at(s, i):
@@ -703,8 +704,9 @@ def forming(nf, evaluate_number_side):
                 divisor = others[0] if len(others) == 1 else "+(" + "·".join(others) + ")"
                 new_n = "+(" + n_side + ":" + divisor + ")"
             elif kinds == {":"}:
-                # Two operands as the table says; longer layers by the engine's choice: x first gives
-                # N·a·b, x later gives (a:b):(N·c), the factors going inside N when N is a product.
+                # Two operands as Layer kinds in docs/design.md says; longer layers by the engine's
+                # choice: x first gives N·a·b, x later gives (a:b):(N·c), the factors going inside N
+                # when N is a product.
                 x_term = s_sign + x_op
                 before, after = others[:xi], others[xi:]
                 # A divisor after x that works out 0, or a dividend before x that works out 0 under a
@@ -733,8 +735,8 @@ def forming(nf, evaluate_number_side):
             elif kinds == {"/"}:
                 if xi != 0:
                     raise Refusal(X_AS_EXPONENT)
-                # Two operands under "+" as the table says; by the engine's choice x/a/b=N gives
-                # (N\b)\a and a minus before the layer goes onto N: -(x/a)=N gives (-N)\a.
+                # Two operands under "+" as Layer kinds in docs/design.md says; by the engine's choice
+                # x/a/b=N gives (N\b)\a and a minus before the layer goes onto N: -(x/a)=N gives (-N)\a.
                 x_term = "+" + x_op
                 new_n = ("-" if s_sign == "-" else "") + n_side
                 for o in reversed(others):
