@@ -117,7 +117,7 @@ def main():
             if key.startswith("unmodelled"):
                 unmodelled[key] += v
     if unmodelled:
-        print("\nNot compared (shapes left to the implementer that the model does not form):")
+        print("\nNot compared (shapes whose forming is one of the project's choices that the model does not form):")
         for key, v in unmodelled.most_common():
             print("  %5d %s" % (v, key))
     if classes:
