@@ -41,25 +41,25 @@ Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
   setAutoFillBackground(true);
 
   // Created in the tab order, which setTabOrder below states once more.
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(8, 8, 835, 21);
-  Edit1->setMaxLength(std::numeric_limits<int>::max());
-  PaintButtonFace(Edit1, QPalette::Base);
+  equationEdit = new QLineEdit(this);
+  equationEdit->setObjectName(QStringLiteral("Edit1"));
+  equationEdit->setGeometry(8, 8, 835, 21);
+  equationEdit->setMaxLength(std::numeric_limits<int>::max());
+  PaintButtonFace(equationEdit, QPalette::Base);
 
-  Button1 = AddButton(QStringLiteral("Button1"), kApplicationTitle, QRect(654, 36, 67, 21));
-  connect(Button1, &QPushButton::clicked, this, &Form1::Button1Click);
+  solveButton = AddButton(QStringLiteral("Button1"), kApplicationTitle, QRect(654, 36, 67, 21));
+  connect(solveButton, &QPushButton::clicked, this, &Form1::SolveButtonClick);
 
-  RichEdit1 = new QTextEdit(this);
-  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  RichEdit1->setGeometry(8, 63, 835, 633);
-  RichEdit1->setFont(FormFont());
-  PaintButtonFace(RichEdit1, QPalette::Base);
-  RichEdit1->setAcceptRichText(false);
-  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setTabChangesFocus(true);
+  reportBox = new QTextEdit(this);
+  reportBox->setObjectName(QStringLiteral("RichEdit1"));
+  reportBox->setGeometry(8, 63, 835, 633);
+  reportBox->setFont(FormFont());
+  PaintButtonFace(reportBox, QPalette::Base);
+  reportBox->setAcceptRichText(false);
+  reportBox->setLineWrapMode(QTextEdit::NoWrap);
+  reportBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reportBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reportBox->setTabChangesFocus(true);
 
   AddCharacterButton(QStringLiteral("Button2"), QStringLiteral("+"), 8);
   AddCharacterButton(QStringLiteral("Button3"), QStringLiteral("-"), 40);
@@ -80,12 +80,12 @@ Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
   AddCharacterButton(QStringLiteral("Button18"), QStringLiteral("."), 557);
   AddCharacterButton(QStringLiteral("Button19"), QStringLiteral("0"), 234);
 
-  CheckBox1 = new QCheckBox(QStringLiteral("Valfrie teikn"), this);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  CheckBox1->setGeometry(728, 40, 78, 14);
+  optionalSignsBox = new QCheckBox(QStringLiteral("Valfrie teikn"), this);
+  optionalSignsBox->setObjectName(QStringLiteral("CheckBox1"));
+  optionalSignsBox->setGeometry(728, 40, 78, 14);
 
-  Button20 = AddButton(QStringLiteral("Button20"), QStringLiteral("Om"), QRect(809, 36, 34, 21));
-  connect(Button20, &QPushButton::clicked, this, &Form1::Button20Click);
+  aboutButton = AddButton(QStringLiteral("Button20"), QStringLiteral("Om"), QRect(809, 36, 34, 21));
+  connect(aboutButton, &QPushButton::clicked, this, &Form1::AboutButtonClick);
 
   AddCharacterButton(QStringLiteral("Button21"), QStringLiteral("("), 589);
   AddCharacterButton(QStringLiteral("Button22"), QStringLiteral(")"), 622);
@@ -103,7 +103,7 @@ Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
   for (qsizetype i = 1; i < tabOrder.size(); ++i) {
     setTabOrder(findChild<QWidget*>(tabOrder[i - 1]), findChild<QWidget*>(tabOrder[i]));
   }
-  Edit1->setFocus();
+  equationEdit->setFocus();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame(QPoint(0, 0), size());
@@ -127,14 +127,14 @@ void Form1::AddCharacterButton(const QString& name, const QString& caption, int 
 }
 
 void Form1::CharacterButtonClick(const QString& character) {
-  Edit1->end(false);  // caret after the last character, nothing selected
-  Edit1->insert(character);
-  Edit1->setFocus();
-  Edit1->end(false);
+  equationEdit->end(false);  // caret after the last character, nothing selected
+  equationEdit->insert(character);
+  equationEdit->setFocus();
+  equationEdit->end(false);
 }
 
-void Form1::Button1Click() {
-  const SolveRequest request = MakeSolveRequest(Edit1->text(), CheckBox1->isChecked());
+void Form1::SolveButtonClick() {
+  const SolveRequest request = MakeSolveRequest(equationEdit->text(), optionalSignsBox->isChecked());
   const OutcomeView view = ViewOf(RunSolve(solve_, request), request.ShowOptionalSigns);
   if (view.Box) {
     presenter_->Show(*view.Box);
@@ -144,7 +144,7 @@ void Form1::Button1Click() {
     if (view.WhiteWhileFilling) {
       SetReportTextColour(Qt::white);
     }
-    RichEdit1->setPlainText(*view.ReportText);  // in one go: one layout, no repaint per line
+    reportBox->setPlainText(*view.ReportText);  // in one go: one layout, no repaint per line
     if (view.WhiteWhileFilling) {
       SetReportTextColour(palette().color(QPalette::WindowText));
     }
@@ -152,12 +152,12 @@ void Form1::Button1Click() {
 }
 
 void Form1::SetReportTextColour(const QColor& colour) {
-  QPalette reportPalette = RichEdit1->palette();
+  QPalette reportPalette = reportBox->palette();
   reportPalette.setColor(QPalette::Text, colour);
-  RichEdit1->setPalette(reportPalette);
+  reportBox->setPalette(reportPalette);
 }
 
-void Form1::Button20Click() {
+void Form1::AboutButtonClick() {
   auto* about = new Form2(this);
   about->setEnabled(true);
   about->show();
@@ -165,7 +165,7 @@ void Form1::Button20Click() {
 
 void Form1::FormKeyDown(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-    Button1->click();
+    solveButton->click();
   }
 }
 

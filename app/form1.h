@@ -27,11 +27,11 @@ class Form1 : public QWidget {
  public:
   explicit Form1(Form1Dependencies dependencies = {}, QWidget* parent = nullptr);
 
-  QLineEdit* Edit1;
-  QPushButton* Button1;
-  QTextEdit* RichEdit1;
-  QCheckBox* CheckBox1;
-  QPushButton* Button20;
+  QLineEdit* equationEdit;
+  QPushButton* solveButton;
+  QTextEdit* reportBox;
+  QCheckBox* optionalSignsBox;
+  QPushButton* aboutButton;
 
  protected:
   // Key preview: sees every key pressed in this window before the focused control does.
@@ -45,8 +45,8 @@ class Form1 : public QWidget {
   bool IsFirstReceiverOfKeys(const QObject* watched) const;
 
   void CharacterButtonClick(const QString& character);
-  void Button1Click();
-  void Button20Click();
+  void SolveButtonClick();
+  void AboutButtonClick();
   void FormKeyDown(const QKeyEvent& key);
 
   SolveFunction solve_;

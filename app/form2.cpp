@@ -16,20 +16,20 @@ Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHi
   setFont(FormFont());
   setFixedSize(319, 176);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel1->setLineWidth(1);
-  Panel1->setGeometry(0, 0, 319, 176);
+  panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("Panel1"));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel->setLineWidth(1);
+  panel->setGeometry(0, 0, 319, 176);
 
-  Label3 = new QLabel(QStringLiteral("Sorn. 1. utgåve."), Panel1);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->setGeometry(24, 18, 81, 13);
+  editionLabel = new QLabel(QStringLiteral("Sorn. 1. utgåve."), panel);
+  editionLabel->setObjectName(QStringLiteral("Label3"));
+  editionLabel->setGeometry(24, 18, 81, 13);
 
-  Button1 = new QPushButton(QStringLiteral("Lukk"), Panel1);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(232, 136, 75, 25);
-  connect(Button1, &QPushButton::clicked, this, &Form2::Button1Click);
+  closeButton = new QPushButton(QStringLiteral("Lukk"), panel);
+  closeButton->setObjectName(QStringLiteral("Button1"));
+  closeButton->setGeometry(232, 136, 75, 25);
+  connect(closeButton, &QPushButton::clicked, this, &Form2::CloseButtonClick);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame(QPoint(0, 0), size());
@@ -38,7 +38,7 @@ Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHi
   }
 }
 
-void Form2::Button1Click() {
+void Form2::CloseButtonClick() {
   setEnabled(false);
   close();  // hides the box; WA_DeleteOnClose destroys it
 }

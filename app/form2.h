@@ -16,12 +16,12 @@ class Form2 : public QWidget {
   // A new About box, a window of its own over owner; it deletes itself when closed.
   explicit Form2(QWidget* owner = nullptr);
 
-  QFrame* Panel1;
-  QLabel* Label3;
-  QPushButton* Button1;
+  QFrame* panel;
+  QLabel* editionLabel;
+  QPushButton* closeButton;
 
  private:
-  void Button1Click();
+  void CloseButtonClick();
 };
 
 }  // namespace sorn::app

@@ -101,17 +101,17 @@ class WindowTest : public QObject {
     QCOMPARE(window.Form.size(), QSize(851, 704));
     QCOMPARE(window.Form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 25);
     QCOMPARE(window.Form.font().pixelSize(), 11);
-    QCOMPARE(window.Form.RichEdit1->font().pixelSize(), 11);
+    QCOMPARE(window.Form.reportBox->font().pixelSize(), 11);
     if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
       QCOMPARE(QFontInfo(window.Form.font()).family(), QStringLiteral("Tahoma"));
     }
-    const QTextEdit* report = window.Form.RichEdit1;
+    const QTextEdit* report = window.Form.reportBox;
     QVERIFY(!report->isReadOnly());
     QVERIFY(!report->acceptRichText());
     QCOMPARE(report->lineWrapMode(), QTextEdit::NoWrap);
     QCOMPARE(report->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(report->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(!window.Form.CheckBox1->isChecked());
+    QVERIFY(!window.Form.optionalSignsBox->isChecked());
   }
 
   void controlHasKindGeometryCaptionAndTabPlace_data() {
@@ -170,14 +170,14 @@ class WindowTest : public QObject {
     } else if (auto* report = qobject_cast<QTextEdit*>(control)) {
       QCOMPARE(report->toPlainText(), caption);
     }
-    window.Form.Edit1->setFocus();
+    window.Form.equationEdit->setFocus();
     for (int i = 0; i < tabPlace; ++i) {
       QTest::keyClick(window.Form.focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(window.Form.focusWidget(), control);
   }
 
-  void buttonsTypingAndEnterMakeTheSameRequestAsButton1() {
+  void buttonsTypingAndEnterMakeTheSameRequestAsTheSolveButton() {
     Window built;
     built.Click(QStringLiteral("Button10"));
     built.Click(QStringLiteral("Button4"));
@@ -188,8 +188,8 @@ class WindowTest : public QObject {
     QTest::keyClick(built.Form.focusWidget(), Qt::Key_Return);
 
     Window typed;
-    typed.Form.Edit1->setText(QStringLiteral("2\u00B7x=8"));
-    QTest::mouseClick(typed.Form.Button1, Qt::LeftButton);
+    typed.Form.equationEdit->setText(QStringLiteral("2\u00B7x=8"));
+    QTest::mouseClick(typed.Form.solveButton, Qt::LeftButton);
 
     QCOMPARE(built.Engine.Requests.size(), std::size_t{1});
     QCOMPARE(typed.Engine.Requests.size(), std::size_t{1});
@@ -213,8 +213,8 @@ class WindowTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     Window window;
-    window.Form.CheckBox1->setChecked(true);
-    window.Form.Edit1->setText(QStringLiteral("x=1"));
+    window.Form.optionalSignsBox->setChecked(true);
+    window.Form.equationEdit->setText(QStringLiteral("x=1"));
     QWidget* control = window.Control(focused);
     control->setFocus();
     KeyCounter reached(key);
@@ -228,10 +228,10 @@ class WindowTest : public QObject {
 
   void otherKeysDoNotSolve() {
     Window window;
-    QTest::keyClicks(window.Form.Edit1, QStringLiteral("x=1"));
-    QTest::keyClick(window.Form.Edit1, Qt::Key_Space);
+    QTest::keyClicks(window.Form.equationEdit, QStringLiteral("x=1"));
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_Space);
     QVERIFY(window.Engine.Requests.empty());
-    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("x=1 "));
+    QCOMPARE(window.Form.equationEdit->text(), QStringLiteral("x=1 "));
   }
 
   void characterButtonAppendsAtTheEnd_data() {
@@ -245,15 +245,15 @@ class WindowTest : public QObject {
     QFETCH(int, selectionStart);
     QFETCH(int, selectionLength);
     Window window;
-    window.Form.Edit1->setText(QStringLiteral("x=12"));
-    window.Form.CheckBox1->setFocus();
-    window.Form.Edit1->setSelection(selectionStart, selectionLength);
+    window.Form.equationEdit->setText(QStringLiteral("x=12"));
+    window.Form.optionalSignsBox->setFocus();
+    window.Form.equationEdit->setSelection(selectionStart, selectionLength);
     window.Click(QStringLiteral("Button21"));
     window.Click(QStringLiteral("Button7"));
-    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("x=12(\\"));
-    QCOMPARE(window.Form.Edit1->cursorPosition(), 6);
-    QVERIFY(!window.Form.Edit1->hasSelectedText());
-    QCOMPARE(window.Form.focusWidget(), window.Form.Edit1);
+    QCOMPARE(window.Form.equationEdit->text(), QStringLiteral("x=12(\\"));
+    QCOMPARE(window.Form.equationEdit->cursorPosition(), 6);
+    QVERIFY(!window.Form.equationEdit->hasSelectedText());
+    QCOMPARE(window.Form.focusWidget(), window.Form.equationEdit);
     QVERIFY(window.Engine.Requests.empty());
   }
 
@@ -279,37 +279,37 @@ class WindowTest : public QObject {
     QFETCH(QString, boxText);
     QFETCH(BoxIcon, icon);
     Window window;
-    window.Form.Edit1->setText(QStringLiteral("x=1.2.3"));
-    window.Form.RichEdit1->setPlainText(QStringLiteral("earlier\nreport"));
+    window.Form.equationEdit->setText(QStringLiteral("x=1.2.3"));
+    window.Form.reportBox->setPlainText(QStringLiteral("earlier\nreport"));
     window.Engine.Next = SolveOutcome{kind, text.toStdU16String(), {}};
-    QTest::mouseClick(window.Form.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.Form.solveButton, Qt::LeftButton);
     QCOMPARE(window.Presenter.Shown.size(), std::size_t{1});
     QCOMPARE(window.Presenter.Shown[0].Caption, caption);
     QCOMPARE(window.Presenter.Shown[0].Text, boxText);
     QCOMPARE(window.Presenter.Shown[0].Icon, icon);
-    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("x=1.2.3"));
-    QCOMPARE(window.Form.RichEdit1->toPlainText(), QStringLiteral("earlier\nreport"));
+    QCOMPARE(window.Form.equationEdit->text(), QStringLiteral("x=1.2.3"));
+    QCOMPARE(window.Form.reportBox->toPlainText(), QStringLiteral("earlier\nreport"));
   }
 
   void reportReplacesTheWholeBoxAndStaysAfterRefusedAndFailedRuns() {
     Window window;
-    window.Form.Edit1->setText(QStringLiteral("3+x=5"));
-    window.Form.RichEdit1->setPlainText(QStringLiteral("typed by the user\nover two lines"));
+    window.Form.equationEdit->setText(QStringLiteral("3+x=5"));
+    window.Form.reportBox->setPlainText(QStringLiteral("typed by the user\nover two lines"));
     window.Engine.Next = Reported({u"Sorn:", u"3+x=5", u"", u"Utfall:", u"x=2"});
-    QTest::mouseClick(window.Form.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.Form.solveButton, Qt::LeftButton);
     QVERIFY(window.Presenter.Shown.empty());
-    QCOMPARE(window.Form.RichEdit1->toPlainText(), QStringLiteral("Sorn:\n3+x=5\n\nUtfall:\nx=2"));
-    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("3+x=5"));
+    QCOMPARE(window.Form.reportBox->toPlainText(), QStringLiteral("Sorn:\n3+x=5\n\nUtfall:\nx=2"));
+    QCOMPARE(window.Form.equationEdit->text(), QStringLiteral("3+x=5"));
 
-    window.Form.Edit1->setText(QStringLiteral("x=="));
+    window.Form.equationEdit->setText(QStringLiteral("x=="));
     window.Engine.Next = SolveOutcome{OutcomeKind::Refused, u"Sornet skal ha eitt likheitsteikn.", {}};
-    QTest::mouseClick(window.Form.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.Form.solveButton, Qt::LeftButton);
     window.Engine.Next = SolveOutcome{OutcomeKind::Failed, u"Floating point overflow", {}};
-    window.Form.Edit1->setFocus();
-    QTest::keyClick(window.Form.Edit1, Qt::Key_Return);
+    window.Form.equationEdit->setFocus();
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_Return);
     QCOMPARE(window.Presenter.Shown.size(), std::size_t{2});
-    QCOMPARE(window.Form.RichEdit1->toPlainText(), QStringLiteral("Sorn:\n3+x=5\n\nUtfall:\nx=2"));
-    QCOMPARE(window.Form.Edit1->text(), QStringLiteral("x=="));
+    QCOMPARE(window.Form.reportBox->toPlainText(), QStringLiteral("Sorn:\n3+x=5\n\nUtfall:\nx=2"));
+    QCOMPARE(window.Form.equationEdit->text(), QStringLiteral("x=="));
   }
 
   void reportTextColourWhileFilling_data() {
@@ -320,16 +320,16 @@ class WindowTest : public QObject {
   void reportTextColourWhileFilling() {
     QFETCH(bool, optionalSigns);
     Window window;
-    QTextEdit* report = window.Form.RichEdit1;
+    QTextEdit* report = window.Form.reportBox;
     QPalette start = report->palette();
     start.setColor(QPalette::Text, Qt::darkRed);  // differs from both white and the window text
     report->setPalette(start);
     std::vector<QColor> whileFilling;
     connect(report, &QTextEdit::textChanged, report,
             [&] { whileFilling.push_back(report->palette().color(QPalette::Text)); });
-    window.Form.CheckBox1->setChecked(optionalSigns);
+    window.Form.optionalSignsBox->setChecked(optionalSigns);
     window.Engine.Next = Reported({u"Sorn:", u"x=2"});
-    QTest::mouseClick(window.Form.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.Form.solveButton, Qt::LeftButton);
 
     QVERIFY(!whileFilling.empty());
     const QColor during = optionalSigns ? QColor(Qt::darkRed) : QColor(Qt::white);
@@ -344,19 +344,19 @@ class WindowTest : public QObject {
     Window window;
     QString input = QStringLiteral("x=1");
     input += QStringLiteral("+1").repeated(512 * 1024);
-    window.Form.Edit1->setText(input);
+    window.Form.equationEdit->setText(input);
     std::vector<std::u16string> lines(50000, u"+(+(1)++(1))=+(2)");
     lines.back() = u"last";
     window.Engine.Next = Reported(lines);
-    QTest::keyClick(window.Form.Edit1, Qt::Key_Return);
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_Return);
     QCOMPARE(window.Engine.Requests.size(), std::size_t{1});
     QCOMPARE(window.RequestText(0).size(), input.size());
-    QCOMPARE(window.Form.RichEdit1->document()->blockCount(), 50000);
-    QCOMPARE(window.Form.RichEdit1->document()->lastBlock().text(), QStringLiteral("last"));
+    QCOMPARE(window.Form.reportBox->document()->blockCount(), 50000);
+    QCOMPARE(window.Form.reportBox->document()->lastBlock().text(), QStringLiteral("last"));
 
     window.Click(QStringLiteral("Button2"));
-    QCOMPARE(window.Form.Edit1->text().size(), input.size() + 1);
-    QVERIFY(window.Form.Edit1->text().endsWith(QStringLiteral("1+")));
+    QCOMPARE(window.Form.equationEdit->text().size(), input.size() + 1);
+    QVERIFY(window.Form.equationEdit->text().endsWith(QStringLiteral("1+")));
   }
 
   void aboutBoxHasItsLayoutAtTheScreenCentre() {
@@ -373,13 +373,13 @@ class WindowTest : public QObject {
     QCOMPARE(about->size(), QSize(319, 176));
     QCOMPARE(about->font().pixelSize(), 11);
     QCOMPARE(about->geometry().center(), about->screen()->geometry().center());
-    QCOMPARE(about->Panel1->geometry(), QRect(0, 0, 319, 176));
-    QCOMPARE(about->Panel1->frameShape(), QFrame::Panel);
-    QCOMPARE(about->Panel1->frameShadow(), QFrame::Sunken);
-    QCOMPARE(about->Label3->geometry(), QRect(24, 18, 81, 13));
-    QCOMPARE(about->Label3->text(), QStringLiteral("Sorn. 1. utgåve."));
-    QCOMPARE(about->Button1->geometry(), QRect(232, 136, 75, 25));
-    QCOMPARE(about->Button1->text(), QStringLiteral("Lukk"));
+    QCOMPARE(about->panel->geometry(), QRect(0, 0, 319, 176));
+    QCOMPARE(about->panel->frameShape(), QFrame::Panel);
+    QCOMPARE(about->panel->frameShadow(), QFrame::Sunken);
+    QCOMPARE(about->editionLabel->geometry(), QRect(24, 18, 81, 13));
+    QCOMPARE(about->editionLabel->text(), QStringLiteral("Sorn. 1. utgåve."));
+    QCOMPARE(about->closeButton->geometry(), QRect(232, 136, 75, 25));
+    QCOMPARE(about->closeButton->text(), QStringLiteral("Lukk"));
   }
 
   void aboutBoxesOpenAndCloseIndependently() {
@@ -392,14 +392,14 @@ class WindowTest : public QObject {
     QPointer<Form2> second = boxes[1];
     QVERIFY(first->isVisible() && second->isVisible());
 
-    QTest::mouseClick(first->Button1, Qt::LeftButton);
+    QTest::mouseClick(first->closeButton, Qt::LeftButton);
     QTRY_VERIFY(first.isNull());
     QVERIFY(second->isVisible());
     QVERIFY(window.Form.isVisible());
 
     window.Click(QStringLiteral("Button20"));
     QCOMPARE(window.Form.findChildren<Form2*>().size(), 2);
-    QTest::mouseClick(second->Button1, Qt::LeftButton);
+    QTest::mouseClick(second->closeButton, Qt::LeftButton);
     QTRY_VERIFY(second.isNull());
     QCOMPARE(window.Form.findChildren<Form2*>().size(), 1);
   }
