@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -10,7 +11,9 @@
 
 namespace sorn::app {
 
-Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {
+// A dialog-type window with an owner is kept above it by the window manager and left out of the
+// taskbar; modality stays off, so any number of boxes and the main window work side by side.
+Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("Form2"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(FormFont());
@@ -41,6 +44,15 @@ Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHi
 void Form2::CloseButtonClick() {
   setEnabled(false);
   close();  // hides the box; WA_DeleteOnClose destroys it
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+  // Escape reaches the box when its focused control (the "Lukk" button) leaves the key unused.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    CloseButtonClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace sorn::app

@@ -1,9 +1,10 @@
-// Form2, the About box: borderless, centred on the screen, closed by its own "Lukk".
+// Form2, the About box: borderless, centred on the screen, closed by its own "Lukk" or by Escape.
 #pragma once
 
 #include <QWidget>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -13,12 +14,16 @@ class Form2 : public QWidget {
   Q_OBJECT
 
  public:
-  // A new About box, a window of its own over owner; it deletes itself when closed.
+  // A new About box: a window of its own that stays above owner (a transient of it, so no
+  // taskbar entry of its own), not modal; it deletes itself when closed.
   explicit Form2(QWidget* owner = nullptr);
 
   QFrame* panel;
   QLabel* editionLabel;
   QPushButton* closeButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CloseButtonClick();

@@ -13,6 +13,7 @@ packages=(
   fonts-wine locales
   xvfb xauth x11-utils xdotool imagemagick
   python3 python3-numpy gnuplot-nox
+  qt6-translations-l10n openbox  # the toolkit's Nynorsk texts; a window manager for the window checks under Xvfb
 )
 
 missing=()

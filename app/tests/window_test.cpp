@@ -2,6 +2,7 @@
 // The engine and the message boxes are replaced by recorders.
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "form1.h"
 #include "form2.h"
@@ -370,6 +372,9 @@ class WindowTest : public QObject {
     QVERIFY(about->isEnabled());
     QVERIFY(!about->isModal());
     QVERIFY(about->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(about->windowType(), Qt::Dialog);  // kept above its owner, no taskbar entry of its own
+    QVERIFY(about->windowHandle() != nullptr);
+    QCOMPARE(about->windowHandle()->transientParent(), window.Form.windowHandle());
     QCOMPARE(about->size(), QSize(319, 176));
     QCOMPARE(about->font().pixelSize(), 11);
     QCOMPARE(about->geometry().center(), about->screen()->geometry().center());
@@ -402,6 +407,28 @@ class WindowTest : public QObject {
     QTest::mouseClick(second->closeButton, Qt::LeftButton);
     QTRY_VERIFY(second.isNull());
     QCOMPARE(window.Form.findChildren<Form2*>().size(), 1);
+  }
+
+  void escapeClosesTheActiveAboutBoxOnly() {
+    Window window;
+    window.Click(QStringLiteral("Button20"));
+    window.Click(QStringLiteral("Button20"));
+    const QList<Form2*> boxes = window.Form.findChildren<Form2*>();
+    QCOMPARE(boxes.size(), 2);
+    QPointer<Form2> first = boxes[0];
+    QPointer<Form2> second = boxes[1];
+
+    window.Form.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window.Form);
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_Escape);
+    QVERIFY(first->isVisible() && second->isVisible());
+
+    second->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), second.data());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(second.isNull());
+    QVERIFY(first->isVisible());
+    QVERIFY(window.Engine.Requests.empty());
   }
 
   void closingTheWindowClosesEveryAboutBox() {
