@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -41,7 +40,7 @@ Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
   setAutoFillBackground(true);
 
   // Created in the tab order, which setTabOrder below states once more.
-  equationEdit = new QLineEdit(this);
+  equationEdit = new EquationEdit(this);
   equationEdit->setObjectName(QStringLiteral("Edit1"));
   equationEdit->setGeometry(8, 8, 835, 21);
   equationEdit->setMaxLength(std::numeric_limits<int>::max());

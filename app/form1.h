@@ -4,12 +4,12 @@
 
 #include <QWidget>
 
+#include "equation_edit.h"
 #include "message_presenter.h"
 #include "window_logic.h"
 
 class QCheckBox;
 class QKeyEvent;
-class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
@@ -27,7 +27,7 @@ class Form1 : public QWidget {
  public:
   explicit Form1(Form1Dependencies dependencies = {}, QWidget* parent = nullptr);
 
-  QLineEdit* equationEdit;
+  EquationEdit* equationEdit;
   QPushButton* solveButton;
   QTextEdit* reportBox;
   QCheckBox* optionalSignsBox;

@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +29,7 @@ using sorn::OutcomeKind;
 using sorn::SolveOutcome;
 using sorn::SolveRequest;
 using sorn::app::BoxIcon;
+using sorn::app::EquationEdit;
 using sorn::app::Form1;
 using sorn::app::Form2;
 using sorn::app::MessageBoxContent;
@@ -163,7 +168,7 @@ class WindowTest : public QObject {
     const QString name = QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0);
     QWidget* control = window.Control(name);
     QVERIFY(control != nullptr);
-    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QVERIFY2(control->inherits(kind.toLatin1().constData()), control->metaObject()->className());
     QCOMPARE(control->geometry(), geometry);
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
       QCOMPARE(button->text(), caption);
@@ -226,6 +231,106 @@ class WindowTest : public QObject {
     QCOMPARE(window.RequestText(0), QStringLiteral("x=1"));
     QVERIFY(window.Engine.Requests[0].ShowOptionalSigns);
     QCOMPARE(reached.Count, 1);
+  }
+
+  void pastedTextLosesItsLineBreaks_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("result");
+    // Into "3+x=5" with the "x" selected.
+    QTest::newRow("Ctrl+V, CR LF at the end") << "Ctrl+V" << "x\r\n" << "3+x=5";
+    QTest::newRow("Ctrl+V, LF inside") << "Ctrl+V" << "(x\n+0)" << "3+(x+0)=5";
+    QTest::newRow("Ctrl+V, CR alone") << "Ctrl+V" << "\rx\r" << "3+x=5";
+    QTest::newRow("Ctrl+V, only line breaks") << "Ctrl+V" << "\r\n\r\n" << "3+=5";
+    QTest::newRow("Ctrl+V, tab and space kept") << "Ctrl+V" << "x\t " << "3+x\t =5";
+    QTest::newRow("Shift+Insert") << "Shift+Insert" << "x\n" << "3+x=5";
+    QTest::newRow("context menu") << "menu" << "2\u00B7x\r\n" << "3+2\u00B7x=5";
+    QTest::newRow("context menu, no line break") << "menu" << "2\u00B7x" << "3+2\u00B7x=5";
+    QTest::newRow("drop at the end") << "drop" << "\n+0\r\n" << "3+x=5+0";
+  }
+  void pastedTextLosesItsLineBreaks() {
+    QFETCH(QString, way);
+    QFETCH(QString, pasted);
+    QFETCH(QString, result);
+    Window window;
+    EquationEdit* edit = window.Form.equationEdit;
+    edit->setText(QStringLiteral("3+x=5"));
+    edit->setFocus();
+    edit->setSelection(2, 1);
+    QGuiApplication::clipboard()->setText(pasted);
+    if (way == QLatin1String("Ctrl+V")) {
+      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("Shift+Insert")) {
+      QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("menu")) {
+      QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+      QCoreApplication::sendEvent(edit, &request);
+      QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu != nullptr);
+      QAction* paste = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+          paste = action;
+        }
+      }
+      QVERIFY(paste != nullptr);
+      paste->trigger();
+      menu->close();
+    } else {
+      QMimeData dropped;
+      dropped.setText(pasted);
+      const QPoint end(edit->width() - 4, 10);
+      QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(edit, &enter);  // makes the field the drop's target
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(edit, &drop);
+      QVERIFY(drop.isAccepted());
+    }
+    QCOMPARE(edit->text(), result);
+    edit->undo();
+    QCOMPARE(edit->text(), QStringLiteral("3+x=5"));
+  }
+
+  void pastedEquationWithLineBreakIsSolved() {
+    RecordingPresenter presenter;
+    Form1 form{{sorn::Solve, &presenter}};
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QGuiApplication::clipboard()->setText(QStringLiteral("3+x=5\n"));
+    QTest::keyClick(form.equationEdit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(form.equationEdit, Qt::Key_Return);
+    QVERIFY(presenter.Shown.empty());
+    QVERIFY2(form.reportBox->toPlainText().contains(QStringLiteral("Utfall:\nx=2\n")), qPrintable(form.reportBox->toPlainText()));
+  }
+
+  void multiplicationSignKeyInsertsAtTheCaret_data() {
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("caret after 2") << 1 << 0 << int(Qt::ControlModifier) << "2\u00B7x=8";
+    QTest::newRow("over a selected +") << 1 << 1 << int(Qt::ControlModifier) << "2\u00B7x=8";
+    QTest::newRow("with Shift, as some layouts need") << 1 << 0 << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                                      << "2\u00B7x=8";
+  }
+  void multiplicationSignKeyInsertsAtTheCaret() {
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(int, modifiers);
+    QFETCH(QString, result);
+    Window window;
+    EquationEdit* edit = window.Form.equationEdit;
+    edit->setText(selectionLength == 0 ? QStringLiteral("2x=8") : QStringLiteral("2+x=8"));
+    edit->setFocus();
+    edit->setSelection(selectionStart, selectionLength);
+    QTest::keyClick(edit, Qt::Key_Period, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(edit->text(), result);
+    QCOMPARE(edit->cursorPosition(), 2);
+    QVERIFY(window.Engine.Requests.empty());
+    QCOMPARE(sorn::app::kMultiplicationSignKey, QKeySequence(Qt::CTRL | Qt::Key_Period));
   }
 
   void otherKeysDoNotSolve() {
