@@ -24,6 +24,36 @@ void PaintButtonFace(QWidget* widget, QPalette::ColorRole role) {
   widget->setPalette(face);
 }
 
+void Describe(QWidget* control, const QString& toolTip, const QString& accessibleName) {
+  control->setToolTip(toolTip);
+  control->setAccessibleName(accessibleName);
+}
+
+// The character buttons, in the tab order: each appends its character to the equation. The tool
+// tip gives the character's word and an example, the accessible name the word alone.
+constexpr CharacterButton kCharacterButtons[] = {
+    {"Button2", u'+', 8, u"+ — tilleggjing: 3+2 = 5, eller ejom: +3", u"Tilleggjing"},
+    {"Button3", u'-', 40, u"- — fråtrekkjing: 5-2 = 3, eller ejom: -3", u"Fråtrekkjing"},
+    {"Button4", u'·', 72, u"· — gonging: 3·2 = 6 (i sornet: Ctrl+.)", u"Gonging"},
+    {"Button5", u':', 104, u": — deling: 6:2 = 3", u"Deling"},
+    {"Button6", u'/', 137, u"/ — opphøgjing (potens): 3/2 = 9", u"Opphøgjing"},
+    {"Button7", u'\\', 169, u"\\ — nedhøgjing (rot): 9\\2 = 3", u"Nedhøgjing"},
+    {"Button8", u'=', 201, u"= — likheitsteikn: eitt i kvart sorn", u"Likheitsteikn"},
+    {"Button9", u'1', 266, u"1 — enkelttal", u"Enkelttal 1"},
+    {"Button10", u'2', 298, u"2 — enkelttal", u"Enkelttal 2"},
+    {"Button11", u'3', 331, u"3 — enkelttal", u"Enkelttal 3"},
+    {"Button12", u'4', 363, u"4 — enkelttal", u"Enkelttal 4"},
+    {"Button13", u'5', 395, u"5 — enkelttal", u"Enkelttal 5"},
+    {"Button14", u'6', 428, u"6 — enkelttal", u"Enkelttal 6"},
+    {"Button15", u'7', 460, u"7 — enkelttal", u"Enkelttal 7"},
+    {"Button16", u'8', 492, u"8 — enkelttal", u"Enkelttal 8"},
+    {"Button17", u'9', 525, u"9 — enkelttal", u"Enkelttal 9"},
+    {"Button18", u'.', 557, u". — stikk (desimalteikn): 2.5", u"Stikk"},
+    {"Button19", u'0', 234, u"0 — enkelttal", u"Enkelttal 0"},
+    {"Button21", u'(', 589, u"( — byrjingsparentes", u"Byrjingsparentes"},
+    {"Button22", u')', 622, u") — endingsparentes", u"Endingsparentes"},
+};
+
 }  // namespace
 
 Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
@@ -39,14 +69,21 @@ Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
   PaintButtonFace(this, QPalette::Window);
   setAutoFillBackground(true);
 
-  // Created in the tab order, which setTabOrder below states once more.
+  // The tab order is set below, once all controls are made.
   equationEdit = new EquationEdit(this);
   equationEdit->setObjectName(QStringLiteral("Edit1"));
   equationEdit->setGeometry(8, 8, 835, 21);
   equationEdit->setMaxLength(std::numeric_limits<int>::max());
   PaintButtonFace(equationEdit, QPalette::Base);
+  Describe(equationEdit,
+           QStringLiteral("Sornet: tal, x, gjerningane + - · : / \\, parentesar og eitt likheitsteikn, "
+                          "til dømes (3+x)·2=8.\nEnter løyser sornet. %1 skriv · (gonging) "
+                          "der skrivemerket står.")
+               .arg(kMultiplicationSignKey.toString(QKeySequence::NativeText)),
+           QStringLiteral("Sornet"));
 
   solveButton = AddButton(QStringLiteral("Button1"), kApplicationTitle, QRect(654, 36, 67, 21));
+  Describe(solveButton, QStringLiteral("Løys sornet og skriv rapporten (Enter)"), QStringLiteral("Løys sornet"));
   connect(solveButton, &QPushButton::clicked, this, &Form1::SolveButtonClick);
 
   reportBox = new QTextEdit(this);
@@ -59,35 +96,22 @@ Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
   reportBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   reportBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   reportBox->setTabChangesFocus(true);
+  Describe(reportBox, QStringLiteral("Rapporten om sornet"), QStringLiteral("Rapporten"));
 
-  AddCharacterButton(QStringLiteral("Button2"), QStringLiteral("+"), 8);
-  AddCharacterButton(QStringLiteral("Button3"), QStringLiteral("-"), 40);
-  AddCharacterButton(QStringLiteral("Button4"), QStringLiteral("\u00B7"), 72);  // "·", the multiplication
-  AddCharacterButton(QStringLiteral("Button5"), QStringLiteral(":"), 104);
-  AddCharacterButton(QStringLiteral("Button6"), QStringLiteral("/"), 137);
-  AddCharacterButton(QStringLiteral("Button7"), QStringLiteral("\\"), 169);
-  AddCharacterButton(QStringLiteral("Button8"), QStringLiteral("="), 201);
-  AddCharacterButton(QStringLiteral("Button9"), QStringLiteral("1"), 266);
-  AddCharacterButton(QStringLiteral("Button10"), QStringLiteral("2"), 298);
-  AddCharacterButton(QStringLiteral("Button11"), QStringLiteral("3"), 331);
-  AddCharacterButton(QStringLiteral("Button12"), QStringLiteral("4"), 363);
-  AddCharacterButton(QStringLiteral("Button13"), QStringLiteral("5"), 395);
-  AddCharacterButton(QStringLiteral("Button14"), QStringLiteral("6"), 428);
-  AddCharacterButton(QStringLiteral("Button15"), QStringLiteral("7"), 460);
-  AddCharacterButton(QStringLiteral("Button16"), QStringLiteral("8"), 492);
-  AddCharacterButton(QStringLiteral("Button17"), QStringLiteral("9"), 525);
-  AddCharacterButton(QStringLiteral("Button18"), QStringLiteral("."), 557);
-  AddCharacterButton(QStringLiteral("Button19"), QStringLiteral("0"), 234);
+  for (const CharacterButton& button : kCharacterButtons) {
+    AddCharacterButton(button);
+  }
 
   optionalSignsBox = new QCheckBox(QStringLiteral("Valfrie teikn"), this);
   optionalSignsBox->setObjectName(QStringLiteral("CheckBox1"));
   optionalSignsBox->setGeometry(728, 40, 78, 14);
+  Describe(optionalSignsBox,
+           QStringLiteral("Vis alle valfrie teikn i rapporten: ejom + og parentesar som elles fell bort"),
+           QStringLiteral("Valfrie teikn"));
 
   aboutButton = AddButton(QStringLiteral("Button20"), QStringLiteral("Om"), QRect(809, 36, 34, 21));
   connect(aboutButton, &QPushButton::clicked, this, &Form1::AboutButtonClick);
-
-  AddCharacterButton(QStringLiteral("Button21"), QStringLiteral("("), 589);
-  AddCharacterButton(QStringLiteral("Button22"), QStringLiteral(")"), 622);
+  Describe(aboutButton, QStringLiteral("Om Sorn"), QStringLiteral("Om Sorn"));
 
   const QStringList tabOrder = {
       QStringLiteral("Edit1"),    QStringLiteral("Button1"),  QStringLiteral("RichEdit1"),
@@ -120,8 +144,10 @@ QPushButton* Form1::AddButton(const QString& name, const QString& caption, QRect
   return button;
 }
 
-void Form1::AddCharacterButton(const QString& name, const QString& caption, int left) {
-  QPushButton* button = AddButton(name, caption, QRect(left, 36, 26, 21));
+void Form1::AddCharacterButton(const CharacterButton& character) {
+  const QString caption = QString(character.Character);
+  QPushButton* button = AddButton(QString::fromLatin1(character.Name), caption, QRect(character.Left, 36, 26, 21));
+  Describe(button, QString::fromUtf16(character.ToolTip), QString::fromUtf16(character.AccessibleName));
   connect(button, &QPushButton::clicked, this, [this, caption] { CharacterButtonClick(caption); });
 }
 

@@ -21,6 +21,15 @@ struct Form1Dependencies {
   MessagePresenter* Presenter = nullptr;  // not owned; nullptr: the application's modal message box
 };
 
+// One character button: its object name, character, left edge, tool tip and accessible name.
+struct CharacterButton {
+  const char* Name;
+  char16_t Character;
+  int Left;
+  const char16_t* ToolTip;
+  const char16_t* AccessibleName;
+};
+
 class Form1 : public QWidget {
   Q_OBJECT
 
@@ -40,7 +49,7 @@ class Form1 : public QWidget {
 
  private:
   QPushButton* AddButton(const QString& name, const QString& caption, QRect geometry);
-  void AddCharacterButton(const QString& name, const QString& caption, int left);
+  void AddCharacterButton(const CharacterButton& character);
   void SetReportTextColour(const QColor& colour);
   bool IsFirstReceiverOfKeys(const QObject* watched) const;
 

@@ -18,6 +18,7 @@ Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHi
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(FormFont());
   setFixedSize(319, 176);
+  setAccessibleName(QStringLiteral("Om Sorn"));
 
   panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("Panel1"));
@@ -32,6 +33,8 @@ Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHi
   closeButton = new QPushButton(QStringLiteral("Lukk"), panel);
   closeButton->setObjectName(QStringLiteral("Button1"));
   closeButton->setGeometry(232, 136, 75, 25);
+  closeButton->setToolTip(QStringLiteral("Lukk boksen (Esc)"));
+  closeButton->setAccessibleName(QStringLiteral("Lukk"));
   connect(closeButton, &QPushButton::clicked, this, &Form2::CloseButtonClick);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

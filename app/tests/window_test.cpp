@@ -16,10 +16,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QWindow>
 
 #include "form1.h"
@@ -184,6 +186,46 @@ class WindowTest : public QObject {
     QCOMPARE(window.Form.focusWidget(), control);
   }
 
+  void everyControlHasToolTipAndAccessibleName() {
+    Window window;
+    window.Click(QStringLiteral("Button20"));
+    const QList<Form2*> boxes = window.Form.findChildren<Form2*>();
+    QCOMPARE(boxes.size(), 1);
+    QList<QWidget*> controls = window.Form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    controls.removeAll(boxes[0]);
+    QCOMPARE(controls.size(), 25);
+    QSet<QString> names;
+    for (const QWidget* control : std::as_const(controls)) {
+      QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
+      QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+      names.insert(control->accessibleName());
+    }
+    QCOMPARE(names.size(), controls.size());  // a screen reader tells every control apart
+    QVERIFY(!boxes[0]->accessibleName().isEmpty());
+    QVERIFY(!boxes[0]->closeButton->toolTip().isEmpty());
+    QCOMPARE(boxes[0]->closeButton->accessibleName(), QStringLiteral("Lukk"));
+  }
+
+  void toolTipExplainsTheNotation_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Button6") << "/ — opphøgjing (potens): 3/2 = 9";
+    QTest::newRow("Button7") << "\\ — nedhøgjing (rot): 9\\2 = 3";
+    QTest::newRow("Button5") << ": — deling: 6:2 = 3";
+    QTest::newRow("Button4") << "· — gonging: 3·2 = 6 (i sornet: Ctrl+.)";
+    QTest::newRow("Edit1") << "Sornet: tal, x, gjerningane + - · : / \\, parentesar og eitt likheitsteikn, til dømes "
+                              "(3+x)·2=8.\nEnter løyser sornet. Ctrl+. skriv · (gonging) der skrivemerket står.";
+  }
+  void toolTipExplainsTheNotation() {
+    QFETCH(QString, shown);
+    Window window;
+    QWidget* control = window.Control(QString::fromLatin1(QTest::currentDataTag()));
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), control->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(control, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), shown);
+    QToolTip::hideText();
+  }
+
   void buttonsTypingAndEnterMakeTheSameRequestAsTheSolveButton() {
     Window built;
     built.Click(QStringLiteral("Button10"));
@@ -303,7 +345,8 @@ class WindowTest : public QObject {
     QTest::keyClick(form.equationEdit, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(form.equationEdit, Qt::Key_Return);
     QVERIFY(presenter.Shown.empty());
-    QVERIFY2(form.reportBox->toPlainText().contains(QStringLiteral("Utfall:\nx=2\n")), qPrintable(form.reportBox->toPlainText()));
+    QVERIFY2(form.reportBox->toPlainText().contains(QStringLiteral("Utfall:\nx=2\n")),
+             qPrintable(form.reportBox->toPlainText()));
   }
 
   void multiplicationSignKeyInsertsAtTheCaret_data() {
