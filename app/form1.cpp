@@ -2,17 +2,21 @@
 
 #include <limits>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 
 #include "form2.h"
 #include "form_font.h"
+#include "report_file.h"
 
 namespace sorn::app {
 namespace {
@@ -59,8 +63,8 @@ constexpr CharacterButton kCharacterButtons[] = {
 Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
     : QWidget(parent),
       solve_(std::move(dependencies.Solve)),
-      messageBox_(this),
-      presenter_(dependencies.Presenter != nullptr ? dependencies.Presenter : &messageBox_) {
+      toolkitDialogs_(this),
+      dialogs_(dependencies.Dialogs != nullptr ? dependencies.Dialogs : &toolkitDialogs_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kApplicationTitle);
   setFont(FormFont());
@@ -96,7 +100,23 @@ Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
   reportBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   reportBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   reportBox->setTabChangesFocus(true);
-  Describe(reportBox, QStringLiteral("Rapporten om sornet"), QStringLiteral("Rapporten"));
+  Describe(reportBox,
+           QStringLiteral("Rapporten om sornet. %1 lagrar han, %2 skriv han ut.")
+               .arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText),
+                    QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)),
+           QStringLiteral("Rapporten"));
+  reportBox->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(reportBox, &QTextEdit::customContextMenuRequested, this, &Form1::ShowReportMenu);
+
+  // Shortcuts of the whole window; the report box's context menu shows them too.
+  saveReportAction = new QAction(QStringLiteral("Lagre rapporten ..."), this);
+  saveReportAction->setShortcut(QKeySequence::Save);
+  connect(saveReportAction, &QAction::triggered, this, &Form1::SaveReportClick);
+  addAction(saveReportAction);
+  printReportAction = new QAction(QStringLiteral("Skriv ut ..."), this);
+  printReportAction->setShortcut(QKeySequence::Print);
+  connect(printReportAction, &QAction::triggered, this, &Form1::PrintReportClick);
+  addAction(printReportAction);
 
   for (const CharacterButton& button : kCharacterButtons) {
     AddCharacterButton(button);
@@ -162,7 +182,7 @@ void Form1::SolveButtonClick() {
   const SolveRequest request = MakeSolveRequest(equationEdit->text(), optionalSignsBox->isChecked());
   const OutcomeView view = ViewOf(RunSolve(solve_, request), request.ShowOptionalSigns);
   if (view.Box) {
-    presenter_->Show(*view.Box);
+    dialogs_->ShowMessage(*view.Box);
     return;
   }
   if (view.ReportText) {
@@ -186,6 +206,36 @@ void Form1::AboutButtonClick() {
   auto* about = new Form2(this);
   about->setEnabled(true);
   about->show();
+}
+
+void Form1::ShowReportMenu(QPoint position) {
+  QMenu* menu = reportBox->createStandardContextMenu(position);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addSeparator();
+  menu->addAction(saveReportAction);
+  menu->addAction(printReportAction);
+  menu->popup(reportBox->viewport()->mapToGlobal(position));
+}
+
+void Form1::SaveReportClick() {
+  const QString path = dialogs_->AskSavePath(ReportFileName(equationEdit->text()));
+  if (path.isEmpty()) {
+    return;
+  }
+  if (const std::optional<QString> error = SaveReport(path, reportBox->toPlainText())) {
+    dialogs_->ShowMessage({kApplicationTitle, *error, BoxIcon::Error});
+  }
+}
+
+void Form1::PrintReportClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(kApplicationTitle);
+  if (!dialogs_->AskPrinter(printer)) {
+    return;
+  }
+  if (const std::optional<QString> error = PrintReport(printer, reportBox->toPlainText())) {
+    dialogs_->ShowMessage({kApplicationTitle, *error, BoxIcon::Error});
+  }
 }
 
 void Form1::FormKeyDown(const QKeyEvent& key) {

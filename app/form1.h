@@ -1,13 +1,15 @@
 // Form1, the equation window: the input box, the character buttons, the solve button, the
-// "Valfrie teikn" check box, the report box and the "Om" button.
+// "Valfrie teikn" check box, the report box and the "Om" button; the report is saved with Ctrl+S
+// and printed with Ctrl+P or from the report box's context menu.
 #pragma once
 
 #include <QWidget>
 
 #include "equation_edit.h"
-#include "message_presenter.h"
+#include "window_dialogs.h"
 #include "window_logic.h"
 
+class QAction;
 class QCheckBox;
 class QKeyEvent;
 class QPushButton;
@@ -15,10 +17,10 @@ class QTextEdit;
 
 namespace sorn::app {
 
-// What the window works with; the defaults are the real engine and the application's message box.
+// What the window works with; the defaults are the real engine and the toolkit's dialogs.
 struct Form1Dependencies {
   SolveFunction Solve = sorn::Solve;
-  MessagePresenter* Presenter = nullptr;  // not owned; nullptr: the application's modal message box
+  WindowDialogs* Dialogs = nullptr;  // not owned; nullptr: the toolkit's modal dialogs
 };
 
 // One character button: its object name, character, left edge, tool tip and accessible name.
@@ -41,6 +43,8 @@ class Form1 : public QWidget {
   QTextEdit* reportBox;
   QCheckBox* optionalSignsBox;
   QPushButton* aboutButton;
+  QAction* saveReportAction;   // "Lagre rapporten ...", Ctrl+S
+  QAction* printReportAction;  // "Skriv ut ...", Ctrl+P
 
  protected:
   // Key preview: sees every key pressed in this window before the focused control does.
@@ -56,11 +60,14 @@ class Form1 : public QWidget {
   void CharacterButtonClick(const QString& character);
   void SolveButtonClick();
   void AboutButtonClick();
+  void ShowReportMenu(QPoint position);
+  void SaveReportClick();
+  void PrintReportClick();
   void FormKeyDown(const QKeyEvent& key);
 
   SolveFunction solve_;
-  ApplicationMessageBox messageBox_;
-  MessagePresenter* presenter_;
+  ToolkitDialogs toolkitDialogs_;
+  WindowDialogs* dialogs_;
 };
 
 }  // namespace sorn::app

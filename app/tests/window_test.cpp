@@ -1,11 +1,13 @@
 // The equation window and the About box, driven as a user would: buttons, typed keys, Enter.
-// The engine and the message boxes are replaced by recorders.
+// The engine and the dialogs are replaced by recorders.
 #include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -14,10 +16,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -38,10 +42,29 @@ using sorn::app::MessageBoxContent;
 
 namespace {
 
-class RecordingPresenter final : public sorn::app::MessagePresenter {
+// Records every message box and answers the save and print dialogs as told.
+class RecordingDialogs final : public sorn::app::WindowDialogs {
  public:
-  void Show(const MessageBoxContent& box) override { Shown.push_back(box); }
+  void ShowMessage(const MessageBoxContent& box) override { Shown.push_back(box); }
+  QString AskSavePath(const QString& suggestedName) override {
+    SuggestedNames.push_back(suggestedName);
+    return SavePath;
+  }
+  bool AskPrinter(QPrinter& printer) override {
+    ++PrinterAsked;
+    if (PdfPath.isEmpty()) {
+      return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PdfPath);
+    return true;
+  }
+
   std::vector<MessageBoxContent> Shown;
+  std::vector<QString> SuggestedNames;
+  QString SavePath;  // the answer of the save dialog; empty: the user cancels
+  QString PdfPath;   // the chosen printer prints into this PDF file; empty: the user cancels
+  int PrinterAsked = 0;
 };
 
 // Records every request and answers each with Next.
@@ -50,15 +73,15 @@ struct FakeEngine {
   SolveOutcome Next{OutcomeKind::Refused, u"Sornet skal ha eitt likheitsteikn.", {}};
 };
 
-// A shown, active main window over a fake engine and a recording presenter.
+// A shown, active main window over a fake engine and recording dialogs.
 struct Window {
   FakeEngine Engine;
-  RecordingPresenter Presenter;
+  RecordingDialogs Dialogs;
   Form1 Form{{[this](const SolveRequest& request) {
                 Engine.Requests.push_back(request);
                 return Engine.Next;
               },
-              &Presenter}};
+              &Dialogs}};
 
   Window() {
     Form.show();
@@ -336,15 +359,15 @@ class WindowTest : public QObject {
   }
 
   void pastedEquationWithLineBreakIsSolved() {
-    RecordingPresenter presenter;
-    Form1 form{{sorn::Solve, &presenter}};
+    RecordingDialogs dialogs;
+    Form1 form{{sorn::Solve, &dialogs}};
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QGuiApplication::clipboard()->setText(QStringLiteral("3+x=5\n"));
     QTest::keyClick(form.equationEdit, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(form.equationEdit, Qt::Key_Return);
-    QVERIFY(presenter.Shown.empty());
+    QVERIFY(dialogs.Shown.empty());
     QVERIFY2(form.reportBox->toPlainText().contains(QStringLiteral("Utfall:\nx=2\n")),
              qPrintable(form.reportBox->toPlainText()));
   }
@@ -433,10 +456,10 @@ class WindowTest : public QObject {
     window.Form.reportBox->setPlainText(QStringLiteral("earlier\nreport"));
     window.Engine.Next = SolveOutcome{kind, text.toStdU16String(), {}};
     QTest::mouseClick(window.Form.solveButton, Qt::LeftButton);
-    QCOMPARE(window.Presenter.Shown.size(), std::size_t{1});
-    QCOMPARE(window.Presenter.Shown[0].Caption, caption);
-    QCOMPARE(window.Presenter.Shown[0].Text, boxText);
-    QCOMPARE(window.Presenter.Shown[0].Icon, icon);
+    QCOMPARE(window.Dialogs.Shown.size(), std::size_t{1});
+    QCOMPARE(window.Dialogs.Shown[0].Caption, caption);
+    QCOMPARE(window.Dialogs.Shown[0].Text, boxText);
+    QCOMPARE(window.Dialogs.Shown[0].Icon, icon);
     QCOMPARE(window.Form.equationEdit->text(), QStringLiteral("x=1.2.3"));
     QCOMPARE(window.Form.reportBox->toPlainText(), QStringLiteral("earlier\nreport"));
   }
@@ -447,7 +470,7 @@ class WindowTest : public QObject {
     window.Form.reportBox->setPlainText(QStringLiteral("typed by the user\nover two lines"));
     window.Engine.Next = Reported({u"Sorn:", u"3+x=5", u"", u"Utfall:", u"x=2"});
     QTest::mouseClick(window.Form.solveButton, Qt::LeftButton);
-    QVERIFY(window.Presenter.Shown.empty());
+    QVERIFY(window.Dialogs.Shown.empty());
     QCOMPARE(window.Form.reportBox->toPlainText(), QStringLiteral("Sorn:\n3+x=5\n\nUtfall:\nx=2"));
     QCOMPARE(window.Form.equationEdit->text(), QStringLiteral("3+x=5"));
 
@@ -457,7 +480,7 @@ class WindowTest : public QObject {
     window.Engine.Next = SolveOutcome{OutcomeKind::Failed, u"Floating point overflow", {}};
     window.Form.equationEdit->setFocus();
     QTest::keyClick(window.Form.equationEdit, Qt::Key_Return);
-    QCOMPARE(window.Presenter.Shown.size(), std::size_t{2});
+    QCOMPARE(window.Dialogs.Shown.size(), std::size_t{2});
     QCOMPARE(window.Form.reportBox->toPlainText(), QStringLiteral("Sorn:\n3+x=5\n\nUtfall:\nx=2"));
     QCOMPARE(window.Form.equationEdit->text(), QStringLiteral("x=="));
   }
@@ -507,6 +530,94 @@ class WindowTest : public QObject {
     window.Click(QStringLiteral("Button2"));
     QCOMPARE(window.Form.equationEdit->text().size(), input.size() + 1);
     QVERIFY(window.Form.equationEdit->text().endsWith(QStringLiteral("1+")));
+  }
+
+  void ctrlSSavesTheReportUnderTheEquationsName() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Window window;
+    window.Form.equationEdit->setText(QStringLiteral("x/2=9"));
+    window.Engine.Next = Reported({u"Sorn:", u"x/2=9", u"", u"Utfall:", u"x=3"});
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_Return);
+    window.Form.reportBox->append(QStringLiteral("typed by the user: \u00B7 \u00E5"));
+
+    window.Dialogs.SavePath = folder.filePath(QStringLiteral("saved.txt"));
+    QTest::keyClick(window.Form.reportBox, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(window.Dialogs.SuggestedNames, std::vector<QString>{QStringLiteral("x_2=9.txt")});
+    QFile saved(window.Dialogs.SavePath);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("Sorn:\nx/2=9\n\nUtfall:\nx=3\ntyped by the user: \xC2\xB7 \xC3\xA5\n"));
+    QVERIFY(window.Dialogs.Shown.empty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("saved.txt")});
+
+    window.Dialogs.SavePath.clear();  // the user cancels: nothing is written, nothing is said
+    window.Form.reportBox->setPlainText(QStringLiteral("other"));
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(window.Dialogs.SuggestedNames.size(), std::size_t{2});
+    QVERIFY(window.Dialogs.Shown.empty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("saved.txt")});
+  }
+
+  void failedSaveIsReportedAndWritesNothing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Window window;
+    window.Form.reportBox->setPlainText(QStringLiteral("Sorn:\nx=1"));
+    window.Dialogs.SavePath = folder.filePath(QStringLiteral("missing/saved.txt"));
+    QTest::keyClick(window.Form.reportBox, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(window.Dialogs.Shown.size(), std::size_t{1});
+    QCOMPARE(window.Dialogs.Shown[0].Caption, QStringLiteral("Sorn"));
+    QCOMPARE(window.Dialogs.Shown[0].Icon, BoxIcon::Error);
+    QVERIFY2(window.Dialogs.Shown[0].Text.startsWith(
+                 QStringLiteral("Rapporten vart ikkje lagra i «%1».\n").arg(window.Dialogs.SavePath)),
+             qPrintable(window.Dialogs.Shown[0].Text));
+    QVERIFY(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+
+  void reportMenuOffersSaveAndPrintWithTheirKeys() {
+    Window window;
+    QTextEdit* report = window.Form.reportBox;
+    emit report->customContextMenuRequested(QPoint(10, 10));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    const QList<QAction*> actions = menu->actions();
+    QVERIFY(actions.size() > 3);
+    QVERIFY(actions[actions.size() - 3]->isSeparator());
+    QCOMPARE(actions[actions.size() - 2]->text(), QStringLiteral("Lagre rapporten ..."));
+    QCOMPARE(actions[actions.size() - 2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(actions.back()->text(), QStringLiteral("Skriv ut ..."));
+    QCOMPARE(actions.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    actions.back()->trigger();
+    QCOMPARE(window.Dialogs.PrinterAsked, 1);
+    menu->close();
+  }
+
+  void ctrlPPrintsTheReport() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Window window;
+    QStringList lines(300, QStringLiteral("+(+(1)++(1))=+(2)"));
+    window.Form.reportBox->setPlainText(lines.join(u'\n'));
+
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_P, Qt::ControlModifier);  // the user cancels
+    QCOMPARE(window.Dialogs.PrinterAsked, 1);
+    QVERIFY(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    window.Dialogs.PdfPath = folder.filePath(QStringLiteral("report.pdf"));
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(window.Dialogs.PrinterAsked, 2);
+    QVERIFY(window.Dialogs.Shown.empty());
+    QFile printed(window.Dialogs.PdfPath);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    const QByteArray pdf = printed.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY2(pdf.count("/Type /Page\n") > 1, "300 lines take more than one page");
+
+    window.Dialogs.PdfPath = folder.filePath(QStringLiteral("missing/report.pdf"));
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(window.Dialogs.Shown.size(), std::size_t{1});
+    QCOMPARE(window.Dialogs.Shown[0].Text, QStringLiteral("Rapporten vart ikkje skriven ut."));
   }
 
   void aboutBoxHasItsLayoutAtTheScreenCentre() {
