@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "report_file.h"
+#include "toolkit_translations.h"
 #include "window_logic.h"
 
 using sorn::OutcomeKind;
@@ -141,6 +143,26 @@ class WindowLogicTest : public QObject {
     QVERIFY(error->startsWith(QStringLiteral("Rapporten vart ikkje lagra i «%1».\n").arg(path)));
     QVERIFY(error->size() > path.size() + 32);  // the system's reason follows
     QVERIFY(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+
+  void toolkitTextsAreNynorskWhenTheirFileIsThere() {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QVERIFY2(QFile::exists(folder + QStringLiteral("/qtbase_nn.qm")),
+             "qtbase_nn.qm is missing: tools/setup.sh installs qt6-translations-l10n");
+    QTranslator* translator = sorn::app::InstallToolkitTranslations(*QCoreApplication::instance());
+    QVERIFY(translator != nullptr);
+    QCOMPARE(translator->parent(), QCoreApplication::instance());
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Lim inn"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Avbryt"));
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "a text no file has"), QStringLiteral("a text no file has"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QCOMPARE(sorn::app::InstallToolkitTranslations(*QCoreApplication::instance(), empty.path()), nullptr);
+    QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator*>().size(), 0);
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Paste"));
   }
 
  private:
