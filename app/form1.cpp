@@ -180,7 +180,11 @@ void Form1::CharacterButtonClick(const QString& character) {
 
 void Form1::SolveButtonClick() {
   const SolveRequest request = MakeSolveRequest(equationEdit->text(), optionalSignsBox->isChecked());
-  const OutcomeView view = ViewOf(RunSolve(solve_, request), request.ShowOptionalSigns);
+  // The window waits for the engine; the busy cursor says so. RunSolve never throws.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const SolveOutcome outcome = RunSolve(solve_, request);
+  QGuiApplication::restoreOverrideCursor();
+  const OutcomeView view = ViewOf(outcome, request.ShowOptionalSigns);
   if (view.Box) {
     dialogs_->ShowMessage(*view.Box);
     return;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -45,7 +46,10 @@ namespace {
 // Records every message box and answers the save and print dialogs as told.
 class RecordingDialogs final : public sorn::app::WindowDialogs {
  public:
-  void ShowMessage(const MessageBoxContent& box) override { Shown.push_back(box); }
+  void ShowMessage(const MessageBoxContent& box) override {
+    Shown.push_back(box);
+    CursorsWhileShown.push_back(QGuiApplication::overrideCursor() != nullptr);
+  }
   QString AskSavePath(const QString& suggestedName) override {
     SuggestedNames.push_back(suggestedName);
     return SavePath;
@@ -61,15 +65,17 @@ class RecordingDialogs final : public sorn::app::WindowDialogs {
   }
 
   std::vector<MessageBoxContent> Shown;
+  std::vector<bool> CursorsWhileShown;  // whether an override cursor was set while each box was shown
   std::vector<QString> SuggestedNames;
   QString SavePath;  // the answer of the save dialog; empty: the user cancels
   QString PdfPath;   // the chosen printer prints into this PDF file; empty: the user cancels
   int PrinterAsked = 0;
 };
 
-// Records every request and answers each with Next.
+// Records every request, and the override cursor's shape while it runs, and answers each with Next.
 struct FakeEngine {
   std::vector<SolveRequest> Requests;
+  std::vector<Qt::CursorShape> Cursors;
   SolveOutcome Next{OutcomeKind::Refused, u"Sornet skal ha eitt likheitsteikn.", {}};
 };
 
@@ -79,6 +85,8 @@ struct Window {
   RecordingDialogs Dialogs;
   Form1 Form{{[this](const SolveRequest& request) {
                 Engine.Requests.push_back(request);
+                const QCursor* cursor = QGuiApplication::overrideCursor();
+                Engine.Cursors.push_back(cursor != nullptr ? cursor->shape() : Qt::BitmapCursor);
                 return Engine.Next;
               },
               &Dialogs}};
@@ -462,6 +470,18 @@ class WindowTest : public QObject {
     QCOMPARE(window.Dialogs.Shown[0].Icon, icon);
     QCOMPARE(window.Form.equationEdit->text(), QStringLiteral("x=1.2.3"));
     QCOMPARE(window.Form.reportBox->toPlainText(), QStringLiteral("earlier\nreport"));
+  }
+
+  void cursorIsBusyWhileTheEngineRunsOnly() {
+    Window window;
+    window.Engine.Next = Reported({u"Sorn:", u"x=1"});
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_Return);
+    window.Engine.Next = SolveOutcome{OutcomeKind::Refused, u"Sornet skal ha eitt likheitsteikn.", {}};
+    QTest::keyClick(window.Form.equationEdit, Qt::Key_Return);
+    QCOMPARE(window.Engine.Cursors, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    QCOMPARE(window.Dialogs.Shown.size(), std::size_t{1});
+    QCOMPARE(window.Dialogs.CursorsWhileShown, std::vector<bool>{false});  // the box gets the normal cursor
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
   }
 
   void reportReplacesTheWholeBoxAndStaysAfterRefusedAndFailedRuns() {
