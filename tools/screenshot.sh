@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: starts Sorn on a virtual X server the size of its window, types an
-# equation, presses Enter and photographs the screen.
+# equation, presses Enter, rests the mouse on the power button "/" until its tool tip shows and
+# photographs the screen.
 #   tools/screenshot.sh [EQUATION]     (default: (3+x)·2=8)
 # SORN=path/to/Sorn picks the program; by default the release build, built when missing.
 # Needs xvfb, xauth, xdotool and imagemagick (tools/setup.sh installs them).
@@ -18,6 +19,8 @@ if [ "${1:-}" = "--inside" ]; then
       && xdotool mousemove 400 18 click 1 \
       && xdotool type --delay 40 "$equation" \
       && xdotool key Return \
+      && sleep 1 \
+      && xdotool mousemove 150 46 \
       && sleep 2 \
       && import -window root "$out"; then
     echo "screenshot: wrote $out"
