@@ -18,7 +18,7 @@ EquationEdit::EquationEdit(QWidget* parent) : QLineEdit(parent) {}
 
 bool EquationEdit::PasteAsOneLine(QClipboard::Mode mode) {
   const QString text = QGuiApplication::clipboard()->text(mode);
-  if (isReadOnly() || !HasLineBreak(text)) {
+  if (!HasLineBreak(text)) {
     return false;
   }
   insert(WithoutLineBreaks(text));  // over the selection, as the toolkit's paste
@@ -26,7 +26,7 @@ bool EquationEdit::PasteAsOneLine(QClipboard::Mode mode) {
 }
 
 void EquationEdit::PasteClipboard() {
-  if (!PasteAsOneLine(QClipboard::Clipboard)) {
+  if (!isReadOnly() && !PasteAsOneLine(QClipboard::Clipboard)) {
     paste();
   }
 }
@@ -62,12 +62,12 @@ void EquationEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void EquationEdit::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
-      HasLineBreak(QGuiApplication::clipboard()->text(QClipboard::Selection))) {
-    deselect();  // the press has put the caret where the text goes
-    PasteAsOneLine(QClipboard::Selection);
-    event->accept();
-    return;
+  if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();  // as the toolkit does; the press has put the caret where the text goes
+    if (PasteAsOneLine(QClipboard::Selection)) {
+      event->accept();
+      return;
+    }
   }
   QLineEdit::mouseReleaseEvent(event);
 }
