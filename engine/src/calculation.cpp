@@ -15,6 +15,7 @@
 #include "chars.h"
 #include "paren_match.h"
 #include "signed_groups.h"
+#include "step_recorder.h"
 #include "text_lists.h"
 
 namespace sorn {
@@ -25,21 +26,31 @@ namespace {
 // change (every change of N writes a new item) is it known not to be the last, which carries no "=".
 class Lines {
  public:
-  Lines(std::u16string_view numberSide, ItemSink* sink) : n_(numberSide), sink_(sink) {
+  Lines(std::u16string_view numberSide, ItemSink* sink, StepRecorder* recorder)
+      : n_(numberSide), sink_(sink), recorder_(recorder) {
     if (sink_ != nullptr) {
+      if (recorder_ != nullptr) recorder_->Note(StepNote{StepKind::Unknown, {}, 0, {}});
       sink_->Add(u"+(x)=");
     } else {
       list_ = u"+(x)=#";
     }
+    Next(StepNote{StepKind::NumberSide, {}, 0, {}});
     Append();
     count_ = 0;
   }
+
+  // What the next item appended does; kept only when the steps are recorded.
+  void Next(StepNote&& note) {
+    if (recorder_ != nullptr) next_ = std::move(note);
+  }
+  bool Recording() const { return recorder_ != nullptr; }
 
   const std::u16string& N() const { return n_; }
 
   // N, to be changed: the item waiting is handed over first.
   std::u16string& Change() {
     if (waiting_) {
+      if (recorder_ != nullptr) recorder_->Note(std::move(waiting_note_));
       sink_->Add(n_, u"=");
       waiting_ = false;
     }
@@ -57,6 +68,7 @@ class Lines {
   void Append() {
     if (sink_ != nullptr) {
       waiting_ = true;
+      if (recorder_ != nullptr) waiting_note_ = std::move(next_);
     } else {
       list_ += n_;
       list_ += u"=#";
@@ -67,12 +79,16 @@ class Lines {
   // Replaces the signs at 0-based positions i and i + 1 of N by the sign pair rule and appends N.
   void PairAt(std::size_t i) {
     std::u16string& n = Change();
-    n.replace(i, 2, 1, SignPairAt(n, i));
+    const char16_t sign = SignPairAt(n, i);
+    Next(StepNote{StepKind::SignRemoval, {std::u16string(1, n[i]), std::u16string(1, n[i + 1])}, 0,
+                  std::u16string(1, sign)});
+    n.replace(i, 2, 1, sign);
     Append();
   }
 
   Calculation Finish() {
     if (sink_ != nullptr) {
+      if (recorder_ != nullptr) recorder_->Note(std::move(waiting_note_));
       sink_->Add(n_);  // the last item, without its "="
       waiting_ = false;
     } else {
@@ -87,6 +103,10 @@ class Lines {
   std::size_t count_ = 0;
   ItemSink* sink_;
   bool waiting_ = false;  // N is an item not yet handed over
+  // The steps as data, when they are recorded: the note of the next item, and of the item waiting.
+  StepRecorder* recorder_;
+  StepNote next_;
+  StepNote waiting_note_;
 };
 
 std::u16string SignedNumber(std::u16string_view group, const Operand& operand) {
@@ -114,13 +134,20 @@ void EvaluateGroup(Lines& lines, std::size_t p, std::size_t length) {
     std::u16string result;  // the result operand
     if (operands.size() == 1) {
       // A group around one signed number stands for that number.
+      if (lines.Recording()) {
+        lines.Next(StepNote{StepKind::SignRemoval, {std::u16string(operands[0].Signs(group))}, 0, value.substr(0, 1)});
+      }
       result = value.substr(0, 1);
       result += u'(';
       result.append(value, 1);
       result += u')';
     } else {
       const Operand& next = operands[taken + 1];
-      const OperationResult r = Operate(next.Operation, value, SignedNumber(group, next));
+      const std::u16string second = SignedNumber(group, next);
+      const OperationResult r = Operate(next.Operation, value, second);
+      if (lines.Recording()) {
+        lines.Next(StepNote{StepKind::Operation, {value, second}, next.Operation, r.Sign + r.Number});
+      }
       value = r.Sign;
       value += r.Number;
       result = r.Sign;
@@ -188,10 +215,11 @@ void EvaluateGroupAsWritten(Lines& lines, std::size_t p, std::size_t length) {
 
 using Evaluate = void (*)(Lines&, std::size_t, std::size_t);
 
-Calculation CalculateStepsWith(std::u16string_view finalEquation, ItemSink* sink, Evaluate evaluate) {
+Calculation CalculateStepsWith(std::u16string_view finalEquation, ItemSink* sink, Evaluate evaluate,
+                               StepRecorder* recorder) {
   const std::size_t equals = finalEquation.find(u'=');
   if (equals == std::u16string_view::npos) throw std::logic_error("not an equation");
-  Lines lines(finalEquation.substr(equals + 1), sink);
+  Lines lines(finalEquation.substr(equals + 1), sink, recorder);
   const std::u16string& n = lines.N();
   for (;;) {
     std::vector<Paren>& parens = lines.Buffers.Parens;
@@ -225,15 +253,15 @@ Calculation CalculateStepsWith(std::u16string_view finalEquation, ItemSink* sink
 }  // namespace
 
 Calculation CalculateSteps(std::u16string_view finalEquation) {
-  return CalculateStepsWith(finalEquation, nullptr, EvaluateGroup);
+  return CalculateStepsWith(finalEquation, nullptr, EvaluateGroup, nullptr);
 }
 
-Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items) {
-  return CalculateStepsWith(finalEquation, &items, EvaluateGroup);
+Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items, StepRecorder* recorder) {
+  return CalculateStepsWith(finalEquation, &items, EvaluateGroup, recorder);
 }
 
 Calculation literal::CalculateSteps(std::u16string_view finalEquation) {
-  return CalculateStepsWith(finalEquation, nullptr, EvaluateGroupAsWritten);
+  return CalculateStepsWith(finalEquation, nullptr, EvaluateGroupAsWritten, nullptr);
 }
 
 }  // namespace sorn

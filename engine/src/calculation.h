@@ -9,6 +9,8 @@
 
 namespace sorn {
 
+class StepRecorder;
+
 struct Calculation {
   std::u16string RekningList;  // HashList; every item but the last ends in "="
   std::size_t Rekningar = 0;   // items appended after the first two
@@ -19,7 +21,8 @@ struct Calculation {
 Calculation CalculateSteps(std::u16string_view finalEquation);
 // The same steps with each item of RekningList handed to `items` in place of the list text: the result's
 // RekningList stays empty.
-Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items);
+// With a recorder, each item's note (what its step did) goes to it just before the item goes to `items`.
+Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items, StepRecorder* recorder = nullptr);
 
 // The steps with the operand group read again for every line, as calculation, step 5 in docs/design.md
 // describes it: the reference.

@@ -38,6 +38,7 @@
 #include "chars.h"
 #include "messages.h"
 #include "signed_groups.h"
+#include "step_recorder.h"
 #include "text_lists.h"
 
 namespace sorn {
@@ -151,6 +152,7 @@ bool IsEvenWhole(long double index) { return index == std::trunc(index) && std::
 struct Formed {
   std::u16string XTerm;
   std::u16string NumberSide;
+  StepNote Note;  // what the step did: the kind of layer undone and the operands moved
 };
 
 // Forming, step 3 in docs/design.md, for an x side S + X whose X holds operands.
@@ -181,9 +183,11 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       const bool sum = IsSum(n);
       const std::u16string_view nSign = SplitSignedGroup(n).Signs;
       std::u16string moved;
+      formed.Note.Kind = StepKind::Sum;
       for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i == xAt) continue;
         const char16_t operation = i == 0 ? u'+' : operands[i].Operation;
+        formed.Note.Operands.push_back(operation + std::u16string(operands[i].Text(x)));
         moved += operation == u'+' ? u'-' : u'+';
         moved += s;
         if (sum) moved += nSign;
@@ -202,6 +206,10 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       break;
     }
     case LayerKind::Product: {
+      formed.Note.Kind = StepKind::Product;
+      for (const std::u16string_view factor : others(0, operands.size())) {
+        formed.Note.Operands.push_back(MiddleDot + std::u16string(factor));
+      }
       formed.XTerm = std::u16string(s) + std::u16string(xOperand);
       formed.NumberSide = Wrap(n, u':', Joined(others(0, operands.size()), MiddleDot));
       break;
@@ -217,6 +225,11 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
         if (number && *number != 0) FailDivisionByZero();
       }
       formed.XTerm = std::u16string(s) + std::u16string(xOperand);
+      formed.Note.Kind = xAt == 0 ? StepKind::Quotient : StepKind::Divisor;
+      if (xAt > 0) formed.Note.Operands.push_back(Joined(others(0, xAt), u':'));
+      for (const std::u16string_view divisor : others(xAt + 1, operands.size())) {
+        formed.Note.Operands.push_back(u':' + std::u16string(divisor));
+      }
       const std::u16string times = TimesFactors(n, others(xAt + 1, operands.size()));
       formed.NumberSide = xAt == 0 ? times : Wrap(Joined(others(0, xAt), u':'), u':', times);
       break;
@@ -228,6 +241,10 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       formed.XTerm = u'+';
       formed.XTerm += xOperand;
       const std::vector<std::u16string_view> after = others(1, operands.size());
+      formed.Note.Kind = power ? StepKind::Power : StepKind::Root;
+      for (const std::u16string_view operand : after) {
+        formed.Note.Operands.push_back((power ? u'/' : u'\\') + std::u16string(operand));
+      }
       // A root layer of three or more operands, or under a minus, guards the sign of what its root must equal.
       const bool guarded = !power && (minus || after.size() > 1);
       if (!power) {
@@ -311,13 +328,22 @@ struct ListTextNeeded {
 // Builds SkapingList and its count from the current equation on.
 class Steps {
  public:
-  Steps(std::u16string_view normalForm, ListCheck check, ItemSink* sink)
-      : equation_(normalForm), check_(check), sink_(sink) {
+  Steps(std::u16string_view normalForm, ListCheck check, ItemSink* sink, StepRecorder* recorder)
+      : equation_(normalForm), check_(check), sink_(sink), recorder_(recorder) {
+    Next(StepKind::FirstLine);
     AddItem();
     if (firstHeld_) first_ = normalForm;  // equation_ changes; the caller's normal form does not
   }
 
   std::u16string& Equation() { return equation_; }
+
+  // What the next item appended does; kept only when the steps are recorded.
+  void Next(StepKind kind) {
+    if (recorder_ != nullptr) next_ = StepNote{kind, {}, 0, {}};
+  }
+  void Next(StepNote&& note) {
+    if (recorder_ != nullptr) next_ = std::move(note);
+  }
 
   // Step 5: appended unless the list text already contains it. `previous` is the equation before this one.
   void WriteUnlessContained(std::u16string_view previous) {
@@ -330,7 +356,8 @@ class Steps {
   }
 
   // Step 4: the one equation that replaces the whole list.
-  void ReplaceAll(std::u16string equation) {
+  void ReplaceAll(std::u16string equation, StepKind kind) {
+    Next(kind);
     equation_ = std::move(equation);
     list_.clear();
     index_.Clear();
@@ -343,7 +370,12 @@ class Steps {
 
   // Replaces the two sign characters at 0-based position i by the sign pair rule and appends the result.
   void PairAt(std::size_t i) {
-    equation_.replace(i, 2, 1, SignPairAt(equation_, i));
+    const char16_t sign = SignPairAt(equation_, i);
+    if (recorder_ != nullptr) {
+      next_ = StepNote{StepKind::SignRemoval, {std::u16string(1, equation_[i]), std::u16string(1, equation_[i + 1])}, 0,
+                       std::u16string(1, sign)};
+    }
+    equation_.replace(i, 2, 1, sign);
     Append();
   }
 
@@ -399,9 +431,11 @@ class Steps {
         if (!firstHeld_ && handed_ == 0) {
           firstHeld_ = true;
           first_ = equation_;  // after step 4 the final equation, which stays until Finish hands it over
+          if (recorder_ != nullptr) firstNote_ = std::move(next_);
           return;
         }
         HandFirst();
+        if (recorder_ != nullptr) recorder_->Note(std::move(next_));
         sink_->Add(equation_);
         ++handed_;
         return;
@@ -414,6 +448,7 @@ class Steps {
   void HandFirst() {
     if (!firstHeld_) return;
     firstHeld_ = false;
+    if (recorder_ != nullptr) recorder_->Note(std::move(firstNote_));
     sink_->Add(first_);
     ++handed_;
   }
@@ -430,6 +465,10 @@ class Steps {
   std::u16string_view first_;
   std::size_t irregularItems_ = 0;
   std::vector<std::size_t> tails_;  // the distances from "x" to "=" of the items, sorted
+  // The steps as data, when they are recorded: the note of the next item, and of the first item while it waits.
+  StepRecorder* recorder_;
+  StepNote next_;
+  StepNote firstNote_;
 };
 
 // Steps 6 to 8.
@@ -449,13 +488,14 @@ void Tidy(Steps& steps) {
     eq[0] = u'+';
     const std::size_t equals = eq.find(u'=');
     eq.insert(equals + 1, 1, u'-');
+    steps.Next(StepKind::MinusMoved);
     steps.Append();
     steps.PairAt(equals + 1);
   }
 }
 
-Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink* sink) {
-  Steps steps(normalForm, check, sink);
+Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink* sink, StepRecorder* recorder) {
+  Steps steps(normalForm, check, sink, recorder);
   std::u16string current;  // the equation the pass starts from; the buffer serves every pass
   for (;;) {
     // Step 2: split.
@@ -477,11 +517,12 @@ Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink*
     if (x == u"(x)") {
       // Step 4: nothing to form.
       if (s == u"+") {
-        steps.ReplaceAll(u"+(x)=" + std::u16string(numberSide));
+        steps.ReplaceAll(u"+(x)=" + std::u16string(numberSide), xLeft ? StepKind::FirstLine : StepKind::SidesSwapped);
         return steps.Finish();
       }
       formed.XTerm = std::u16string(s) + u"(x)";
       formed.NumberSide = numberSide;
+      formed.Note.Kind = StepKind::SidesSwapped;
     } else {
       formed = FormLayer(s, x, numberSide, check == ListCheck::WholeText);  // step 3
     }
@@ -492,6 +533,7 @@ Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink*
     written += formed.XTerm;
     written += u'=';
     written += formed.NumberSide;
+    steps.Next(std::move(formed.Note));
     steps.WriteUnlessContained(current);
     Tidy(steps);
     // Step 9: end test.
@@ -501,14 +543,16 @@ Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink*
 
 }  // namespace
 
-Forming FormSteps(std::u16string_view normalForm) { return FormStepsWith(normalForm, ListCheck::Index, nullptr); }
+Forming FormSteps(std::u16string_view normalForm) {
+  return FormStepsWith(normalForm, ListCheck::Index, nullptr, nullptr);
+}
 
-Forming FormSteps(std::u16string_view normalForm, ItemSink& items) {
+Forming FormSteps(std::u16string_view normalForm, ItemSink& items, StepRecorder* recorder) {
   try {
-    return FormStepsWith(normalForm, ListCheck::Streamed, &items);
+    return FormStepsWith(normalForm, ListCheck::Streamed, &items, recorder);
   } catch (const ListTextNeeded& needed) {
     // The same steps made again with the list text: their first items are those already handed over.
-    Forming forming = FormStepsWith(normalForm, ListCheck::Index, nullptr);
+    Forming forming = FormStepsWith(normalForm, ListCheck::Index, nullptr, nullptr);
     const std::vector<std::u16string_view> all = HashListItems(forming.SkapingList);
     for (std::size_t k = needed.Handed; k < all.size(); ++k) items.Add(all[k]);
     forming.SkapingList.clear();
@@ -517,7 +561,7 @@ Forming FormSteps(std::u16string_view normalForm, ItemSink& items) {
 }
 
 Forming literal::FormSteps(std::u16string_view normalForm) {
-  return FormStepsWith(normalForm, ListCheck::WholeText, nullptr);
+  return FormStepsWith(normalForm, ListCheck::WholeText, nullptr, nullptr);
 }
 
 void StepIndex::Clear() {

@@ -11,6 +11,8 @@
 
 namespace sorn {
 
+class StepRecorder;
+
 struct Forming {
   std::u16string SkapingList;   // HashList of equations, the first the normal form
   std::size_t Skapingar = 0;    // items appended after the first
@@ -21,7 +23,8 @@ struct Forming {
 Forming FormSteps(std::u16string_view normalForm);
 // The same steps with each item of SkapingList handed to `items` as it is written, in place of the list text:
 // the result's SkapingList stays empty.
-Forming FormSteps(std::u16string_view normalForm, ItemSink& items);
+// With a recorder, each item's note (what its step did) goes to it just before the item goes to `items`.
+Forming FormSteps(std::u16string_view normalForm, ItemSink& items, StepRecorder* recorder = nullptr);
 
 // Whether the text of a HashList contains an equation, as a substring test on the whole list text, answered
 // from an index of its items: only the items that could hold the equation are read.

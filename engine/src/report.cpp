@@ -13,6 +13,7 @@
 
 #include "chars.h"
 #include "messages.h"
+#include "step_recorder.h"
 #include "sorn/solve.h"
 #include "text_lists.h"
 
@@ -292,6 +293,7 @@ void TopPart::Add(std::u16string_view line, std::u16string_view tail) {
     kept += line;
     kept += tail;
     Measure(kept);
+    if (recorder_ != nullptr) recorder_->Kept(kept);
     lines_.push_back(std::move(kept));
     return;
   }
@@ -323,13 +325,17 @@ const std::u16string* TopPart::LastKept() const {
 
 void TopPart::Keep(std::u16string_view line) {
   // Pass 2: of a run of equal neighbours only the first stays.
-  if (const std::u16string* last = LastKept(); last != nullptr && *last == line) return;
+  if (const std::u16string* last = LastKept(); last != nullptr && *last == line) {
+    if (recorder_ != nullptr) recorder_->MergedIntoLast();
+    return;
+  }
   // Pass 3: a line followed by itself less its last character goes; the line that moves up is not compared with
   // its new successor.
   if (hasWaiting_) {
     if (waiting_.size() > 1 && line.size() + 1 == waiting_.size() && waiting_.compare(0, line.size(), line) == 0) {
       bytes_ -= LineBytes(waiting_);  // counted when it came; the shorter line takes its place
       Measure(line);
+      if (recorder_ != nullptr) recorder_->ReplacedLast(line);
       lines_.emplace_back(line);
       hasWaiting_ = false;
       return;
@@ -338,6 +344,7 @@ void TopPart::Keep(std::u16string_view line) {
   }
   // The waiting line is counted now: it stays, or is replaced by a line one character shorter.
   Measure(line);
+  if (recorder_ != nullptr) recorder_->Kept(line);
   waiting_.assign(line);
   hasWaiting_ = true;
 }

@@ -13,6 +13,8 @@
 
 namespace sorn {
 
+class StepRecorder;
+
 // Removes every "+" that is a sign; "-" and the operation "+" stay.
 std::u16string DropOptionalSigns(std::u16string_view text);
 // Removes the parentheses around each side as a whole (unless the side's sign is "-") and around every term.
@@ -30,6 +32,9 @@ class TopPart final : public ItemSink {
  public:
   TopPart(bool simplify, std::size_t maxBytes) : simplify_(simplify), maxBytes_(maxBytes) { lines_.reserve(32); }
 
+  // Tells `recorder` which lines are kept, dropped or merged, so that it keeps the steps in step with the lines.
+  void Record(StepRecorder* recorder) { recorder_ = recorder; }
+
   using ItemSink::Add;
   // The line `line` followed by `tail`.
   void Add(std::u16string_view line, std::u16string_view tail) override;
@@ -46,6 +51,7 @@ class TopPart final : public ItemSink {
   void Measure(std::u16string_view line);
 
   bool simplify_;
+  StepRecorder* recorder_ = nullptr;
   std::size_t maxBytes_;
   std::size_t bytes_ = 0;
   std::u16string scratch_[3];  // the working texts of pass 1, kept from line to line

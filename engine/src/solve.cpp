@@ -1,5 +1,7 @@
 #include "sorn/solve.h"
 
+#include <optional>
+
 #include "breakdown.h"
 #include "calculation.h"
 #include "forming.h"
@@ -9,6 +11,7 @@
 #include "messages.h"
 #include "normal_form.h"
 #include "report.h"
+#include "step_recorder.h"
 
 namespace sorn {
 
@@ -29,21 +32,29 @@ SolveOutcome Solve(const SolveRequest& request) {
     const std::u16string normalForm = MakeNormalForm(equation);
     Breakdown breakdown = BreakDown(normalForm);
     TopPart top(!request.ShowOptionalSigns, request.MaxReportBytes);
+    std::optional<StepRecorder> recorder;
+    if (request.Steps) {
+      recorder.emplace(!request.ShowOptionalSigns);
+      top.Record(&*recorder);
+    }
+    StepRecorder* const notes = recorder ? &*recorder : nullptr;
     BeginTopPart(top, normalForm);
-    const Forming forming = FormSteps(normalForm, top);
+    const Forming forming = FormSteps(normalForm, top, notes);
     BetweenTopLists(top);
-    const Calculation calculation = CalculateSteps(forming.FinalEquation, top);
+    const Calculation calculation = CalculateSteps(forming.FinalEquation, top, notes);
     EndTopPart(top, calculation.UtfallText);
     std::vector<std::u16string> lines = std::move(top).TakeLines();
+    ReportSteps steps;
+    if (recorder) steps = recorder->Finish(lines.back(), calculation.UtfallText);
     AppendBreakdownPart(lines, std::move(breakdown), forming.Skapingar, calculation.Rekningar);
     if (ReportBytes(lines) > request.MaxReportBytes) {
       return {OutcomeKind::Failed, ReportTooLargeText(request.MaxReportBytes), {}};
     }
-    return {OutcomeKind::Reported, {}, std::move(lines)};
+    return {OutcomeKind::Reported, {}, std::move(lines), std::move(steps)};
   } catch (const Refusal& refusal) {
     return Refused(refusal.rule);
   } catch (const Failure& failure) {
-    return {OutcomeKind::Failed, failure.Text, {}};
+    return {OutcomeKind::Failed, failure.Text, {}, {}};
   }
 }
 

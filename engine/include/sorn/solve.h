@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sorn/steps.h"
+
 namespace sorn {
 
 // Every text is UTF-16; every position the engine counts is one code unit.
@@ -14,6 +16,7 @@ struct SolveRequest {
   // The largest report, in bytes of its UTF-8 text with one line end per line. A run whose report grows beyond
   // it stops as soon as it does and ends Failed with ReportTooLargeText (see below).
   std::size_t MaxReportBytes = DefaultMaxReportBytes;
+  bool Steps = false;  // also give what each line of the report's top part did (SolveOutcome::Steps)
 
   static constexpr std::size_t DefaultMaxReportBytes = std::size_t{64} << 20U;
 };
@@ -24,6 +27,7 @@ struct SolveOutcome {
   OutcomeKind Kind = OutcomeKind::Refused;
   std::u16string Text;                   // Refused: the rule message; Failed: the error text; Reported: empty
   std::vector<std::u16string> ReportLines;  // Reported only; an empty text is a blank line
+  ReportSteps Steps{};                      // Reported with SolveRequest::Steps only: the steps as data
 };
 
 // The Failed text of a report that would grow beyond `limit` bytes, naming the limit in MB, kB or bytes:
