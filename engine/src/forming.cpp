@@ -156,7 +156,7 @@ struct Formed {
 };
 
 // Forming, step 3 in docs/design.md, for an x side S + X whose X holds operands.
-Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_view n, bool reference) {
+Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_view n, bool reference, bool noting) {
   const std::vector<Operand> operands = OperandsOf(x);
   std::size_t xAt = operands.size();
   for (std::size_t i = 0; i < operands.size(); ++i) {
@@ -187,7 +187,7 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i == xAt) continue;
         const char16_t operation = i == 0 ? u'+' : operands[i].Operation;
-        formed.Note.Operands.push_back(operation + std::u16string(operands[i].Text(x)));
+        if (noting) formed.Note.Operands.push_back(operation + std::u16string(operands[i].Text(x)));
         moved += operation == u'+' ? u'-' : u'+';
         moved += s;
         if (sum) moved += nSign;
@@ -207,8 +207,10 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
     }
     case LayerKind::Product: {
       formed.Note.Kind = StepKind::Product;
-      for (const std::u16string_view factor : others(0, operands.size())) {
-        formed.Note.Operands.push_back(MiddleDot + std::u16string(factor));
+      if (noting) {
+        for (const std::u16string_view factor : others(0, operands.size())) {
+          formed.Note.Operands.push_back(MiddleDot + std::u16string(factor));
+        }
       }
       formed.XTerm = std::u16string(s) + std::u16string(xOperand);
       formed.NumberSide = Wrap(n, u':', Joined(others(0, operands.size()), MiddleDot));
@@ -226,9 +228,11 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       }
       formed.XTerm = std::u16string(s) + std::u16string(xOperand);
       formed.Note.Kind = xAt == 0 ? StepKind::Quotient : StepKind::Divisor;
-      if (xAt > 0) formed.Note.Operands.push_back(Joined(others(0, xAt), u':'));
-      for (const std::u16string_view divisor : others(xAt + 1, operands.size())) {
-        formed.Note.Operands.push_back(u':' + std::u16string(divisor));
+      if (noting) {
+        if (xAt > 0) formed.Note.Operands.push_back(Joined(others(0, xAt), u':'));
+        for (const std::u16string_view divisor : others(xAt + 1, operands.size())) {
+          formed.Note.Operands.push_back(u':' + std::u16string(divisor));
+        }
       }
       const std::u16string times = TimesFactors(n, others(xAt + 1, operands.size()));
       formed.NumberSide = xAt == 0 ? times : Wrap(Joined(others(0, xAt), u':'), u':', times);
@@ -242,8 +246,10 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       formed.XTerm += xOperand;
       const std::vector<std::u16string_view> after = others(1, operands.size());
       formed.Note.Kind = power ? StepKind::Power : StepKind::Root;
-      for (const std::u16string_view operand : after) {
-        formed.Note.Operands.push_back((power ? u'/' : u'\\') + std::u16string(operand));
+      if (noting) {
+        for (const std::u16string_view operand : after) {
+          formed.Note.Operands.push_back((power ? u'/' : u'\\') + std::u16string(operand));
+        }
       }
       // A root layer of three or more operands, or under a minus, guards the sign of what its root must equal.
       const bool guarded = !power && (minus || after.size() > 1);
@@ -524,7 +530,7 @@ Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink*
       formed.NumberSide = numberSide;
       formed.Note.Kind = StepKind::SidesSwapped;
     } else {
-      formed = FormLayer(s, x, numberSide, check == ListCheck::WholeText);  // step 3
+      formed = FormLayer(s, x, numberSide, check == ListCheck::WholeText, recorder != nullptr);  // step 3
     }
     // Step 5: write.
     std::u16string& written = steps.Equation();
