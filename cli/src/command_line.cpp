@@ -16,8 +16,16 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   CLI::App app{"Sorn checks, breaks down and solves equations in one unknown x, step by step.", "sorn-cli"};
   app.set_version_flag("--version", std::string("sorn-cli ") + SORN_VERSION);
   app.footer(
-      "For each EQUATION the report goes to standard output; a refusal (\"Feilmelding: \" and the rule's message)\n"
-      "or a failure goes to standard error. An equation may begin with \"-\" (sorn-cli -x=5).\n"
+      "For each EQUATION the report goes to standard output; a refusal goes to standard error as \"Feilmelding: \"\n"
+      "and the rule's message, a failure as \"Sorn: \" and its text. An equation may begin with \"-\" (sorn-cli -x=5).\n"
+      "With more than one EQUATION each report begins with a header line \"== N: <equation>\" (N counting the\n"
+      "equations from 1), reports are parted by an empty line, and a refusal or failure on standard error begins\n"
+      "with \"equation N: \". With one EQUATION there is no header.\n"
+      "\n"
+      "With - or --lines, each line of standard input is one equation, solved as it arrives, and every report is\n"
+      "headed as above, with N the number of the line, even when there is only one; a refusal or failure begins\n"
+      "with \"line N: \". Lines end with LF or CR LF. An empty line is passed over (it still counts); a line that\n"
+      "is not valid UTF-8 is named on standard error and the run goes on.\n"
       "\n"
       "With --jsonl, each line of standard input is one request, {\"Text\": \"3+x=5\", \"ShowOptionalSigns\": false,\n"
       "\"MaxReportBytes\": 1048576} (all but \"Text\" may be left out), and each gets one line on standard output, in order:\n"
@@ -25,11 +33,14 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       "with \"line N: <what is wrong>\" for a line that is not a request.\n"
       "\n"
       "Exit status: 0 all reported (--jsonl: every line a request), 1 an equation refused or failed,\n"
-      "64 usage error, 65 an invalid line, 70 a request that could not be answered, 74 an input or output error.");
+      "64 usage error, 65 an invalid line (--jsonl: not a request; --lines: not valid UTF-8),\n"
+      "70 a request that could not be answered, 74 an input or output error.");
 
   std::vector<std::string> equations;
   bool optionalSigns = false;
   bool jsonLines = false;
+  bool lines = false;
+  std::size_t threads = std::thread::hardware_concurrency();
   std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes;
   auto* equationOption = app.add_option("EQUATION", equations, "An equation to solve, such as 3+x=5");
   auto* signsOption =
@@ -39,12 +50,20 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                  "the run as a failure. With --jsonl, for the requests that do not name their own")
       ->default_val(SolveRequest::DefaultMaxReportBytes)
       ->check(CLI::Range(std::size_t{1}, std::numeric_limits<std::size_t>::max()));
+  auto* linesOption =
+      app.add_flag("--lines", lines, "Or -: read one equation a line on standard input, each report headed")
+          ->excludes(equationOption);
   app.add_flag("--jsonl", jsonLines, "Read JSON Lines requests on standard input, answer in JSON Lines")
       ->excludes(equationOption)
-      ->excludes(signsOption);
+      ->excludes(signsOption)
+      ->excludes(linesOption);
+  app.add_option("--threads", threads,
+                 "For testing and measuring: with --jsonl, solve on this many threads (at most 8; 1 answers each "
+                 "line in turn on one thread) instead of one per core")
+      ->check(CLI::Range(std::size_t{1}, std::numeric_limits<std::size_t>::max()));
 
-  // Only "--" options (with their values) and -h are options: every other argument is an equation, also one that
-  // begins with "-".
+  // Only "--" options (with their values), -h and - (the lines mode) are options: every other argument is an
+  // equation, also one that begins with "-".
   std::vector<const char*> args{argc > 0 ? argv[0] : "sorn-cli"};
   std::vector<const char*> equationArgs;
   for (int i = 1; i < argc; ++i) {
@@ -53,9 +72,13 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       equationArgs.insert(equationArgs.end(), argv + i + 1, argv + argc);
       break;
     }
+    if (arg == "-") {
+      args.push_back("--lines");
+      continue;
+    }
     (arg.starts_with("--") || arg == "-h" ? args : equationArgs).push_back(argv[i]);
     // An option that takes a value takes the next argument with it.
-    if (arg == "--max-report-bytes" && i + 1 < argc) args.push_back(argv[++i]);
+    if ((arg == "--max-report-bytes" || arg == "--threads") && i + 1 < argc) args.push_back(argv[++i]);
   }
   if (!equationArgs.empty()) {
     args.push_back("--");
@@ -64,13 +87,14 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
   try {
     app.parse(static_cast<int>(args.size()), args.data());
-    if (!jsonLines && equations.empty()) throw CLI::RequiredError("EQUATION (or --jsonl)");
+    if (!jsonLines && !lines && equations.empty()) throw CLI::RequiredError("EQUATION (or - or --jsonl)");
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);
     return status == 0 ? ExitAllReported : ExitUsage;
   }
-  return jsonLines ? RunJsonLines(in, out, err, Solve, std::thread::hardware_concurrency(), maxReportBytes)
-                   : RunEquations(equations, optionalSigns, out, err, Solve, maxReportBytes);
+  if (jsonLines) return RunJsonLines(in, out, err, Solve, threads, maxReportBytes);
+  if (lines) return RunLines(in, out, err, optionalSigns, Solve, maxReportBytes);
+  return RunEquations(equations, optionalSigns, out, err, Solve, maxReportBytes);
 }
 
 }  // namespace sorn::cli

@@ -32,6 +32,8 @@ ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber,
 class AnswerBuffer {
  public:
   void Clear() { size_ = 0; }
+  // Drops what was appended after the first `size` bytes.
+  void Truncate(std::size_t size) { size_ = std::min(size, size_); }
   std::string_view View() const { return {bytes_.data(), size_}; }
   void Append(std::string_view text) { Commit(std::copy(text.begin(), text.end(), Room(text.size()))); }
   // Room for n more bytes after the end; Commit(end) then moves the end to `end`, a position in that room.

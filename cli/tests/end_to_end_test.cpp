@@ -1,4 +1,5 @@
 // Runs the built sorn-cli as a process: exit statuses, standard error, closed outputs and large inputs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -91,14 +92,17 @@ TEST_F(SornCli, ExitStatusAndStandardErrorOfArguments) {
       {"refused after --", {"--", "-x=1.2.3"}, 1, "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
       {"an equation that begins with -", {"-x=1.2.3", "--optional-signs"}, 1,
        "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
-      {"no equation", {}, 64, "EQUATION (or --jsonl) is required"},
+      {"no equation", {}, 64, "EQUATION (or - or --jsonl) is required"},
       {"unknown option", {"--bogus", "x=1"}, 64, "--bogus"},
       {"invalid UTF-8", {"x=1", "x=\xE2\x82"}, 64, "sorn-cli: equation 2 is not valid UTF-8 (byte 3)\n"},
       {"version", {"--version"}, 0, ""},
-      {"a root of index zero fails", {"x\\0=5"}, 1, "Floating point division by zero\n"},
-      {"a zero divisor fails", {"x:0=5"}, 1, "Floating point division by zero\n"},
+      {"a root of index zero fails", {"x\\0=5"}, 1, "Sorn: Floating point division by zero\n"},
+      {"a zero divisor fails", {"x:0=5"}, 1, "Sorn: Floating point division by zero\n"},
       {"a report beyond the limit", {"--max-report-bytes", "100", "3+x=5"}, 1,
-       "Rapporten vert st\u00F8rre enn 100 byte. Pr\u00F8v eit kortare sorn.\n"},
+       "Sorn: Rapporten vert st\u00F8rre enn 100 byte. Pr\u00F8v eit kortare sorn.\n"},
+      {"several name the equation", {"3+x=5", "x:0=5", "x=1.2.3"}, 1,
+       "equation 2: Sorn: Floating point division by zero\n"
+       "equation 3: Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
       {"a limit of zero", {"--max-report-bytes", "0", "3+x=5"}, 64, "--max-report-bytes"},
   };
   for (const auto& c : cases) {
@@ -153,64 +157,141 @@ TEST_F(SornCli, AnswersAFileOfRequestsLineByLine) {
   EXPECT_EQ(run.out, expected);
 }
 
-// A program drives sorn-cli through pipes, one line at a time: each answer comes before the next line is written.
+// A program drives sorn-cli through pipes, one line at a time: each answer comes before the next line is written,
+// in each mode that reads lines and with one thread or several.
 TEST_F(SornCli, AnswersEachLineBeforeTheNextIsWritten) {
-  int toCli[2];
-  int fromCli[2];
-  ASSERT_EQ(pipe(toCli), 0);
-  ASSERT_EQ(pipe(fromCli), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(toCli[0], STDIN_FILENO);
-    dup2(fromCli[1], STDOUT_FILENO);
-    for (const int fd : {toCli[0], toCli[1], fromCli[0], fromCli[1]}) close(fd);
-    execl(SORN_CLI_PATH, SORN_CLI_PATH, "--jsonl", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(toCli[0]);
-  close(fromCli[1]);
+  const std::vector<std::vector<const char*>> modes = {{"--jsonl"}, {"--jsonl", "--threads", "1"}, {"-"}};
+  for (const auto& mode : modes) {
+    const bool jsonLines = std::string_view(mode[0]) == "--jsonl";
+    SCOPED_TRACE(std::string(mode[0]) + (mode.size() > 1 ? " --threads 1" : ""));
+    int toCli[2];
+    int fromCli[2];
+    ASSERT_EQ(pipe(toCli), 0);
+    ASSERT_EQ(pipe(fromCli), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(toCli[0], STDIN_FILENO);
+      dup2(fromCli[1], STDOUT_FILENO);
+      for (const int fd : {toCli[0], toCli[1], fromCli[0], fromCli[1]}) close(fd);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+      std::vector<const char*> argv{SORN_CLI_PATH};
+      argv.insert(argv.end(), mode.begin(), mode.end());
+      argv.push_back(nullptr);
+      execv(SORN_CLI_PATH, const_cast<char* const*>(argv.data()));
+      _exit(127);
+    }
+    close(toCli[0]);
+    close(fromCli[1]);
 
-  // The next answer line, or nothing at the end of the output or when none comes within ten seconds.
-  std::string pending;
-  const auto readAnswer = [&]() -> std::optional<std::string> {
-    for (;;) {
-      if (const auto end = pending.find('\n'); end != std::string::npos) {
-        std::string line = pending.substr(0, end);
-        pending.erase(0, end + 1);
-        return line;
+    // The next output line, or nothing at the end of the output or when none comes within ten seconds.
+    std::string pending;
+    const auto readLine = [&]() -> std::optional<std::string> {
+      for (;;) {
+        if (const auto end = pending.find('\n'); end != std::string::npos) {
+          std::string line = pending.substr(0, end);
+          pending.erase(0, end + 1);
+          return line;
+        }
+        pollfd ready{fromCli[0], POLLIN, 0};
+        if (poll(&ready, 1, 10'000) != 1) return std::nullopt;
+        char bytes[4096];
+        const ssize_t n = read(fromCli[0], bytes, sizeof bytes);
+        if (n <= 0) return std::nullopt;
+        pending.append(bytes, static_cast<std::size_t>(n));
       }
-      pollfd ready{fromCli[0], POLLIN, 0};
-      if (poll(&ready, 1, 10'000) != 1) return std::nullopt;
-      char bytes[4096];
-      const ssize_t n = read(fromCli[0], bytes, sizeof bytes);
-      if (n <= 0) return std::nullopt;
-      pending.append(bytes, static_cast<std::size_t>(n));
-    }
-  };
+    };
 
-  for (int i = 1; i <= 30; ++i) {
-    SCOPED_TRACE("line " + std::to_string(i));
-    const std::string text = i % 3 == 0 ? "3+x=" + std::to_string(i) : "x=1.2." + std::to_string(i);
-    const std::string request = i % 10 == 5 ? "{\"Text\": 1}\n" : "{\"Text\": \"" + text + "\"}\n";
-    const std::string expected =
-        i % 10 == 5 ? InvalidLine({"line " + std::to_string(i) + ": \"Text\" must be a string, not a number"})
-                    : OutcomeLine(Solve({std::u16string(text.begin(), text.end()), false}));
-    ASSERT_EQ(write(toCli[1], request.data(), request.size()), static_cast<ssize_t>(request.size()));
-    const std::optional<std::string> answer = readAnswer();
-    if (!answer) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      FAIL() << "no answer within ten seconds of writing the line";
+    bool anyReport = false;
+    for (int i = 1; i <= 30; ++i) {
+      SCOPED_TRACE("line " + std::to_string(i));
+      const std::string text = i % 3 == 0 ? "3+x=" + std::to_string(i) : "x=1.2." + std::to_string(i);
+      const SolveOutcome outcome = Solve({std::u16string(text.begin(), text.end()), false});
+      std::vector<std::string> expected;  // the output lines this line gets
+      std::string request = text + "\n";
+      if (jsonLines) {
+        request = i % 10 == 5 ? "{\"Text\": 1}\n" : "{\"Text\": \"" + text + "\"}\n";
+        expected.push_back(i % 10 == 5 ? InvalidLine({"line " + std::to_string(i) +
+                                                      ": \"Text\" must be a string, not a number"})
+                                       : OutcomeLine(outcome));
+      } else if (outcome.Kind == OutcomeKind::Reported) {
+        if (anyReport) expected.push_back("");
+        anyReport = true;
+        expected.push_back("== " + std::to_string(i) + ": " + text);
+        for (const auto& line : outcome.ReportLines) expected.push_back(Utf8Of(line));
+      }
+      ASSERT_EQ(write(toCli[1], request.data(), request.size()), static_cast<ssize_t>(request.size()));
+      for (const auto& line : expected) {
+        const std::optional<std::string> answer = readLine();
+        if (!answer) {
+          kill(pid, SIGKILL);
+          waitpid(pid, nullptr, 0);
+          FAIL() << "no answer within ten seconds of writing the line";
+        }
+        EXPECT_EQ(*answer, line);
+      }
     }
-    EXPECT_EQ(*answer, expected);
+    close(toCli[1]);
+    EXPECT_EQ(readLine(), std::nullopt) << "nothing after the last answer";
+    close(fromCli[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(StatusOf(status), jsonLines ? 65 : 1);
   }
-  close(toCli[1]);
-  EXPECT_EQ(readAnswer(), std::nullopt) << "nothing after the last answer";
-  close(fromCli[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_EQ(StatusOf(status), 65);
+}
+
+// One equation a line on standard input: every report headed with its line's number, refusals and failures
+// naming their line on standard error, and the exit status of the arguments.
+TEST_F(SornCli, ReadsOneEquationALine) {
+  const auto reportOf = [](std::size_t number, const std::string& text, bool signs) {
+    std::string report = "== " + std::to_string(number) + ": " + text + "\n";
+    for (const auto& line : Solve({std::u16string(text.begin(), text.end()), signs}).ReportLines)
+      report += Utf8Of(line) + "\n";
+    return report;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a report and a refusal", {"-"}, "3+x=5\nx=1.2.3\n", 1, reportOf(1, "3+x=5", false),
+       "line 2: Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
+      {"--lines, CR LF and optional signs", {"--lines", "--optional-signs"}, "3+x=5\r\n\r\nx/2=9", 0,
+       reportOf(1, "3+x=5", true) + "\n" + reportOf(3, "x/2=9", true), ""},
+      {"a failure and the report limit", {"-", "--max-report-bytes", "100"}, "x:0=5\n3+x=5\n", 1, "",
+       "line 1: Sorn: Floating point division by zero\n"
+       "line 2: Sorn: Rapporten vert st\u00F8rre enn 100 byte. Pr\u00F8v eit kortare sorn.\n"},
+      {"invalid UTF-8", {"-"}, "x=\xE2\x82\n3+x=5\n", 65, reportOf(2, "3+x=5", false),
+       "sorn-cli: line 1 is not valid UTF-8 (byte 3)\n"},
+      {"no input", {"-"}, "", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Process run = RunCli(c.args, c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// Several equations as arguments: each report headed with its equation's number, parted by an empty line.
+TEST_F(SornCli, HeadsTheReportsOfSeveralEquations) {
+  std::string expected;
+  int number = 0;
+  for (const std::u16string text : {u"3+x=5", u"x/2=9"}) {
+    if (++number > 1) expected += "\n";
+    expected += "== " + std::to_string(number) + ": " + Utf8Of(text) + "\n";
+    for (const auto& line : Solve({text, false}).ReportLines) expected += Utf8Of(line) + "\n";
+  }
+  const Process run = RunCli({"3+x=5", "x/2=9"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(SornCli, ClosedOutputEndsWithAnErrorStatusNotASignal) {

@@ -1,9 +1,12 @@
-// The two modes and the command line of sorn-cli, over string streams.
+// The modes and the command line of sorn-cli, over string streams.
 #include "modes.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -24,6 +27,13 @@ SolveOutcome FakeSolve(const SolveRequest& request) {
   if (text.starts_with(u"F")) return {OutcomeKind::Failed, u"Failed " + text, {}};
   if (text.starts_with(u"T")) throw std::runtime_error("engine fault");
   return {OutcomeKind::Reported, u"", {text, request.ShowOptionalSigns ? u"signs" : u"plain"}};
+}
+
+// FakeSolve after a pause of 0 to 60 microseconds that depends on the text, so that the answers of lines solved
+// side by side are ready out of order.
+SolveOutcome SlowFakeSolve(const SolveRequest& request) {
+  std::this_thread::sleep_for(std::chrono::microseconds(std::hash<std::u16string>{}(request.Text) % 61));
+  return FakeSolve(request);
 }
 
 // An output that takes `room` bytes and then fails, as a pipe whose reader has gone.
@@ -50,6 +60,124 @@ class BrokenInput : public std::streambuf {
  protected:
   int_type underflow() override { throw std::runtime_error("read error"); }
 };
+
+// A program at the other end of two pipes: it gives the next input line only once the answers to every earlier
+// line have been flushed to it (or, once, ten seconds have passed, and the run is marked stalled). It says it has nothing
+// at hand, as a pipe that the program has not written to yet.
+class Conversation {
+ public:
+  // `answered(flushed, n)` tells whether the flushed output holds the answers to the first n lines.
+  Conversation(std::vector<std::string> lines, std::function<bool(const std::string&, std::size_t)> answered)
+      : input_(this), output_(this), lines_(std::move(lines)), answered_(std::move(answered)) {}
+
+  std::streambuf* Input() { return &input_; }
+  std::streambuf* Output() { return &output_; }
+  bool Stalled() const { return stalled_; }
+  std::string Flushed() {
+    const std::lock_guard lock(mutex_);
+    return flushed_;
+  }
+
+ private:
+  class InputBuffer : public std::streambuf {
+   public:
+    explicit InputBuffer(Conversation* owner) : owner_(owner) {}
+
+   protected:
+    int_type underflow() override {
+      if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+      std::unique_lock lock(owner_->mutex_);
+      if (owner_->given_ == owner_->lines_.size()) return traits_type::eof();
+      const auto answered = [&] { return owner_->answered_(owner_->flushed_, owner_->given_); };
+      if (!owner_->stalled_ && !owner_->changed_.wait_for(lock, std::chrono::seconds(10), answered))
+        owner_->stalled_ = true;  // and the rest of the lines come without waiting
+      current_ = owner_->lines_[owner_->given_++];
+      setg(current_.data(), current_.data(), current_.data() + current_.size());
+      return traits_type::to_int_type(*gptr());
+    }
+
+   private:
+    Conversation* owner_;
+    std::string current_;
+  };
+  class OutputBuffer : public std::streambuf {
+   public:
+    explicit OutputBuffer(Conversation* owner) : owner_(owner) {}
+
+   protected:
+    int_type overflow(int_type c) override {
+      if (!traits_type::eq_int_type(c, traits_type::eof())) written_.push_back(traits_type::to_char_type(c));
+      return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+      written_.append(s, static_cast<std::size_t>(n));
+      return n;
+    }
+    int sync() override {
+      const std::lock_guard lock(owner_->mutex_);
+      owner_->flushed_ += written_;
+      written_.clear();
+      owner_->changed_.notify_all();
+      return 0;
+    }
+
+   private:
+    Conversation* owner_;
+    std::string written_;  // by the one thread that writes at a time
+  };
+
+  InputBuffer input_;
+  OutputBuffer output_;
+  const std::vector<std::string> lines_;
+  const std::function<bool(const std::string&, std::size_t)> answered_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t given_ = 0;
+  std::string flushed_;
+  bool stalled_ = false;
+};
+
+std::size_t Count(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// Each answer is flushed before the reader waits for the next line, in every mode and with any number of threads.
+TEST(LineModes, FlushBeforeWaitingForTheNextLine) {
+  std::vector<std::string> requests, equations;
+  for (int i = 0; i < 200; ++i) {
+    requests.push_back(i % 17 == 3 ? "[]\n" : "{\"Text\": \"" + std::to_string(i) + "\"}\r\n");
+    equations.push_back(i % 13 == 4 ? "R" + std::to_string(i) + "\n" : std::to_string(i) + "\n");
+  }
+  const auto answerLines = [](const std::string& flushed, std::size_t n) { return Count(flushed, "\n") == n; };
+  for (const std::size_t threads : {1, 2, 8}) {
+    SCOPED_TRACE("threads: " + std::to_string(threads));
+    Conversation conversation(requests, answerLines);
+    std::istream in(conversation.Input());
+    std::ostream out(conversation.Output());
+    std::ostringstream err;
+    EXPECT_EQ(RunJsonLines(in, out, err, SlowFakeSolve, threads), ExitInvalidLine);
+    EXPECT_FALSE(conversation.Stalled()) << "an answer was not flushed while the reader waited";
+    EXPECT_EQ(Count(conversation.Flushed(), "\n"), requests.size());
+  }
+  std::size_t refused = 0;
+  for (const auto& equation : equations) refused += equation.starts_with("R");
+  const auto reports = [&](const std::string& flushed, std::size_t n) {
+    // Refusals go to err at once; every other line has its report on out.
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < n; ++i) expected += !equations[i].starts_with("R");
+    return Count(flushed, "plain\n") == expected;
+  };
+  Conversation conversation(equations, reports);
+  std::istream in(conversation.Input());
+  std::ostream out(conversation.Output());
+  std::ostringstream err;
+  EXPECT_EQ(RunLines(in, out, err, false, FakeSolve), ExitNotSolved);
+  EXPECT_FALSE(conversation.Stalled()) << "a report was not flushed while the reader waited";
+  EXPECT_EQ(Count(conversation.Flushed(), "plain\n"), equations.size() - refused);
+  EXPECT_EQ(Count(err.str(), "Feilmelding: "), refused);
+}
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -99,13 +227,6 @@ TEST(RunJsonLines, AnswersThousandsOfLinesOnePerLineInOrder) {
     const std::string signs = i % 3 == 0 ? "signs" : "plain";
     ASSERT_EQ(answers[i], R"({"Kind":"Reported","Text":"","ReportLines":[")" + std::to_string(i) + R"(",")" + signs + "\"]}");
   }
-}
-
-// FakeSolve after a pause of 0 to 60 microseconds that depends on the text, so that the answers of lines solved
-// side by side are ready out of order.
-SolveOutcome SlowFakeSolve(const SolveRequest& request) {
-  std::this_thread::sleep_for(std::chrono::microseconds(std::hash<std::u16string>{}(request.Text) % 61));
-  return FakeSolve(request);
 }
 
 // Every count of solving threads answers exactly as one thread does: one line per input line, in input order, with the
@@ -200,11 +321,12 @@ TEST(RunJsonLines, StopsWithAnErrorWhenTheOutputCloses) {
   ClosingBuffer closing(answer.size() * 2 + 10);
   std::ostream out(&closing);
   std::ostringstream err;
-  std::istringstream in("{\"Text\": \"a\"}\n{\"Text\": \"a\"}\n{\"Text\": \"a\"}\n" + std::string(1000, '\n'));
+  // Input is read ahead in pieces of up to 64 kB; what lies beyond them stays unread.
+  std::istringstream in("{\"Text\": \"a\"}\n{\"Text\": \"a\"}\n{\"Text\": \"a\"}\n" + std::string(1'000'000, '\n'));
   EXPECT_EQ(RunJsonLines(in, out, err, FakeSolve), ExitIoError);
   EXPECT_EQ(closing.taken.substr(0, 2 * answer.size()), answer + answer);
   EXPECT_EQ(err.str(), "sorn-cli: cannot write to standard output\n");
-  EXPECT_GT(in.rdbuf()->in_avail(), 900) << "reading goes on after the output closed";
+  EXPECT_GT(in.rdbuf()->in_avail(), 900'000) << "reading goes on after the output closed";
 }
 
 TEST(RunJsonLines, AnUnreadableInputIsAnError) {
@@ -229,11 +351,14 @@ TEST(RunEquations, PrintsEachOutcomeWhereItBelongs) {
       {"optional signs", {"3+x=5"}, true, ExitAllReported, "3+x=5\nsigns\n", ""},
       {"UTF-8 both ways", {"2\xC2\xB7x=\xC3\xA6"}, false, ExitAllReported, "2\xC2\xB7x=\xC3\xA6\nplain\n", ""},
       {"refused", {"R1"}, false, ExitNotSolved, "", "Feilmelding: Refused R1\n"},
-      {"failed", {"F1"}, false, ExitNotSolved, "", "Failed F1\n"},
-      {"every equation runs", {"R1", "a", "F2", "b"}, false, ExitNotSolved, "a\nplain\nb\nplain\n",
-       "Feilmelding: Refused R1\nFailed F2\n"},
-      {"an engine fault", {"T", "a", "R1"}, false, ExitInternalError, "a\nplain\n",
-       "sorn-cli: equation 1: internal error: engine fault\nFeilmelding: Refused R1\n"},
+      {"failed", {"F1"}, false, ExitNotSolved, "", "Sorn: Failed F1\n"},
+      {"one equation has no header", {"-1"}, false, ExitAllReported, "-1\nplain\n", ""},
+      {"several are headed and parted", {"a", "b", "c"}, true, ExitAllReported,
+       "== 1: a\na\nsigns\n\n== 2: b\nb\nsigns\n\n== 3: c\nc\nsigns\n", ""},
+      {"every equation runs", {"R1", "a", "F2", "b"}, false, ExitNotSolved, "== 2: a\na\nplain\n\n== 4: b\nb\nplain\n",
+       "equation 1: Feilmelding: Refused R1\nequation 3: Sorn: Failed F2\n"},
+      {"an engine fault", {"T", "a", "R1"}, false, ExitInternalError, "== 2: a\na\nplain\n",
+       "sorn-cli: equation 1: internal error: engine fault\nequation 3: Feilmelding: Refused R1\n"},
       {"invalid UTF-8 stops before any is solved", {"a", "x=\xC3"}, false, ExitUsage, "",
        "sorn-cli: equation 2 is not valid UTF-8 (byte 3)\n"},
   };
@@ -254,6 +379,84 @@ TEST(RunEquations, StopsWithAnErrorWhenTheOutputCloses) {
   EXPECT_EQ(err.str(), "sorn-cli: cannot write to standard output\n");
 }
 
+Result Lines(const std::string& input, bool signs = false) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int status = RunLines(in, out, err, signs, FakeSolve);
+  return {status, out.str(), err.str()};
+}
+
+TEST(RunLines, HeadsEveryReportAndNamesTheLineOfEachError) {
+  struct Case {
+    const char* name;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"no input", "", ExitAllReported, "", ""},
+      {"one line is headed too", "3+x=5\n", ExitAllReported, "== 1: 3+x=5\n3+x=5\nplain\n", ""},
+      {"last line without a line end", "a\nb", ExitAllReported, "== 1: a\na\nplain\n\n== 2: b\nb\nplain\n", ""},
+      {"CR LF line ends", "a\r\nb\r\n", ExitAllReported, "== 1: a\na\nplain\n\n== 2: b\nb\nplain\n", ""},
+      {"empty lines are passed over and counted", "\n\r\na\n\n", ExitAllReported, "== 3: a\na\nplain\n", ""},
+      {"blanks are an equation", " \n", ExitAllReported, "== 1:  \n \nplain\n", ""},
+      {"refused and failed name their line", "a\nR1\nF2\n", ExitNotSolved, "== 1: a\na\nplain\n",
+       "line 2: Feilmelding: Refused R1\nline 3: Sorn: Failed F2\n"},
+      {"invalid UTF-8 and the run goes on", "a\nx=\xC3\nR\nb\n", ExitInvalidLine,
+       "== 1: a\na\nplain\n\n== 4: b\nb\nplain\n",
+       "sorn-cli: line 2 is not valid UTF-8 (byte 3)\nline 3: Feilmelding: Refused R\n"},
+      {"a NUL byte is part of the equation", std::string("a\0b\n", 4), ExitAllReported,
+       std::string("== 1: a\0b\na\0b\nplain\n", 20), ""},
+      {"an engine fault", "T\nR\n\xFF\n", ExitInternalError, "",
+       "sorn-cli: line 1: internal error: engine fault\nline 2: Feilmelding: Refused R\n"
+       "sorn-cli: line 3 is not valid UTF-8 (byte 1)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result run = Lines(c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(Lines("a\n", true).out, "== 1: a\na\nsigns\n");
+}
+
+// Reports leave in pieces, not one report at a time, and each line's report is whole and in order.
+TEST(RunLines, ManyLinesAndLongOnes) {
+  std::string input;
+  std::string expected;
+  for (int i = 1; i <= 20000; ++i) {
+    const std::string equation = i % 5000 == 0 ? std::string(300'000, 'a') : std::to_string(i);
+    input += equation + (i % 2 ? "\n" : "\r\n");
+    expected += (i > 1 ? "\n== " : "== ") + std::to_string(i) + ": " + equation + "\n" + equation + "\nplain\n";
+  }
+  const Result run = Lines(input);
+  EXPECT_EQ(run.status, ExitAllReported);
+  EXPECT_TRUE(run.out == expected) << "the reports differ";
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(RunLines, StopsWithAnErrorWhenTheOutputCloses) {
+  ClosingBuffer closing(100);
+  std::ostream out(&closing);
+  std::ostringstream err;
+  std::string input;
+  for (int i = 0; i < 200'000; ++i) input += "abc\n";
+  std::istringstream in(input);
+  EXPECT_EQ(RunLines(in, out, err, false, FakeSolve), ExitIoError);
+  EXPECT_EQ(err.str(), "sorn-cli: cannot write to standard output\n");
+  EXPECT_GT(in.rdbuf()->in_avail(), static_cast<std::streamsize>(input.size() / 2)) << "reading stops";
+}
+
+TEST(RunLines, AnUnreadableInputIsAnError) {
+  BrokenInput broken;
+  std::istream in(&broken);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunLines(in, out, err, false, FakeSolve), ExitIoError);
+  EXPECT_EQ(err.str(), "sorn-cli: cannot read line 1 of standard input\n");
+}
+
 TEST(RunCommandLine, UsageErrorsHelpAndVersion) {
   struct Case {
     const char* name;
@@ -263,12 +466,21 @@ TEST(RunCommandLine, UsageErrorsHelpAndVersion) {
     std::string err;  // a part of standard error
   };
   const Case cases[] = {
-      {"no equation", {}, ExitUsage, "", "EQUATION (or --jsonl) is required"},
+      {"no equation", {}, ExitUsage, "", "EQUATION (or - or --jsonl) is required"},
       {"only the signs flag", {"--optional-signs"}, ExitUsage, "", "is required"},
       {"unknown option", {"--bogus", "x=1"}, ExitUsage, "", "--bogus"},
       {"equation that begins with -", {"-x=1"}, ExitAllReported, "Utfall:\nx=-1\n", ""},
       {"jsonl with an equation", {"--jsonl", "x=1"}, ExitUsage, "", "excludes"},
       {"jsonl with the signs flag", {"--jsonl", "--optional-signs"}, ExitUsage, "", "excludes"},
+      {"lines with an equation", {"-", "x=1"}, ExitUsage, "", "excludes"},
+      {"lines and jsonl", {"--lines", "--jsonl"}, ExitUsage, "", "excludes"},
+      {"no threads", {"--jsonl", "--threads", "0"}, ExitUsage, "", "--threads"},
+      {"threads without a value", {"--jsonl", "--threads"}, ExitUsage, "", "--threads"},
+      {"a minus after -- is an equation", {"--", "-"}, ExitNotSolved, "", "Feilmelding: "},
+      {"lines", {"-"}, ExitAllReported, "", ""},
+      {"help names every mode", {"--help"}, ExitAllReported, "--lines", ""},
+      {"help names the failure prefix", {"--help"}, ExitAllReported, "\"Sorn: \"", ""},
+      {"help names the headers", {"--help"}, ExitAllReported, "== N: <equation>", ""},
       {"help", {"--help"}, ExitAllReported, "Usage: sorn-cli", ""},
       {"short help", {"-h"}, ExitAllReported, "--optional-signs", ""},
       {"version", {"--version"}, ExitAllReported, "sorn-cli 1.", ""},
@@ -290,7 +502,16 @@ TEST(RunCommandLine, RunsTheEngine) {
   const Result refused = CommandLine({"x=1.2.3", "--", "-X=1"});
   EXPECT_EQ(refused.status, ExitNotSolved);
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, "Feilmelding: Det skal kun vere eitt stikk i tal.\nFeilmelding: Sornet skal ha \xC3\xA9i nufe som x.\n");
+  EXPECT_EQ(refused.err,
+            "equation 1: Feilmelding: Det skal kun vere eitt stikk i tal.\n"
+            "equation 2: Feilmelding: Sornet skal ha \xC3\xA9i nufe som x.\n");
+
+  const Result oneLine = CommandLine({"-", "--max-report-bytes", "64"}, "x=1.2.3\n3+x=5\n");
+  EXPECT_EQ(oneLine.status, ExitNotSolved);
+  EXPECT_EQ(oneLine.out, "");
+  EXPECT_EQ(oneLine.err,
+            "line 1: Feilmelding: Det skal kun vere eitt stikk i tal.\n"
+            "line 2: Sorn: Rapporten vert st\u00F8rre enn 64 byte. Pr\u00F8v eit kortare sorn.\n");
 
   const Result lines = CommandLine({"--jsonl"}, "{\"Text\": \"x = 1.2.3\"}\n{\"Text\": \"\"}\n");
   EXPECT_EQ(lines.status, ExitAllReported);
