@@ -1,7 +1,6 @@
 #include "json_lines.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -242,6 +241,8 @@ constexpr std::size_t MaxBytesPerUnit = 6;
 // Texts are written in chunks of this many code units, so the room asked for stays small for long lines.
 constexpr std::size_t ChunkUnits = 4096;
 
+bool IsLeadSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
 // Appends text as a JSON string in UTF-8. A surrogate pair is one character; a lone surrogate throws the
 // exception utf8::utf16to8 throws for it.
 void AppendJsonString(AnswerBuffer& buffer, std::u16string_view text) {
@@ -251,93 +252,39 @@ void AppendJsonString(AnswerBuffer& buffer, std::u16string_view text) {
     const std::size_t end = std::min(text.size(), i + ChunkUnits);
     // A pair that starts at end - 1 takes 4 bytes for its 2 units, within the room of the chunk.
     char* p = buffer.Room((end - i) * MaxBytesPerUnit);
-    for (; i < end; ++i) {
-      const unsigned unit = text[i];
-      if (unit < 0x80) {
-        p = PutAscii(p, unit);
-      } else if (unit < 0x800) {
-        *p++ = static_cast<char>(0xC0 | (unit >> 6));
-        *p++ = static_cast<char>(0x80 | (unit & 0x3F));
-      } else if (unit < 0xD800 || unit > 0xDFFF) {
-        *p++ = static_cast<char>(0xE0 | (unit >> 12));
-        *p++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (unit & 0x3F));
-      } else {
-        if (unit > 0xDBFF || i + 1 == text.size()) throw utf8::invalid_utf16(static_cast<std::uint16_t>(unit));
-        const unsigned trail = text[i + 1];
-        if (trail < 0xDC00 || trail > 0xDFFF) throw utf8::invalid_utf16(static_cast<std::uint16_t>(trail));
-        const unsigned codePoint = 0x10000 + ((unit - 0xD800) << 10) + (trail - 0xDC00);
-        *p++ = static_cast<char>(0xF0 | (codePoint >> 18));
-        *p++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        *p++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-        ++i;
+    while (i < end) {
+      if (text[i] < 0x80) {
+        p = PutAscii(p, text[i++]);
+        continue;
       }
+      // A run of characters beyond ASCII, which need no escape, is converted as a whole.
+      std::size_t runEnd = i + 1;
+      while (runEnd < end && text[runEnd] >= 0x80) ++runEnd;
+      if (runEnd == end && runEnd < text.size() && IsLeadSurrogate(text[runEnd - 1])) ++runEnd;
+      p = utf8::utf16to8(text.data() + i, text.data() + runEnd, p);
+      i = runEnd;
     }
     buffer.Commit(p);
   }
   buffer.Append("\"");
 }
 
-// How many bytes at the start of s form a well-formed UTF-8 sequence, or the beginning of one; `complete`
-// tells which. A byte that cannot start a sequence counts as a beginning of length 1.
-std::size_t SequenceStart(std::string_view s, bool& complete) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  std::size_t trailing = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the first trailing byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trailing = 1;
-  } else if (lead == 0xE0) {
-    trailing = 2, low = 0xA0;
-  } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
-    trailing = 2;
-  } else if (lead == 0xED) {
-    trailing = 2, high = 0x9F;
-  } else if (lead == 0xF0) {
-    trailing = 3, low = 0x90;
-  } else if (lead >= 0xF1 && lead <= 0xF3) {
-    trailing = 3;
-  } else if (lead == 0xF4) {
-    trailing = 3, high = 0x8F;
-  }
-  complete = trailing > 0;
-  std::size_t length = 1;
-  for (; length <= trailing; ++length) {
-    if (length == s.size()) {
-      complete = false;
-      break;
-    }
-    const auto byte = static_cast<unsigned char>(s[length]);
-    if (byte < (length == 1 ? low : 0x80) || byte > (length == 1 ? high : 0xBF)) {
-      complete = false;
-      break;
-    }
-  }
-  return length;
-}
-
-// Appends UTF-8 text as a JSON string; each maximal part of an ill-formed sequence becomes U+FFFD.
+// Appends UTF-8 text as a JSON string; bytes that are not UTF-8 become U+FFFD as the JSON library replaces them
+// (one for each maximal part of a sequence that cannot be completed).
 void AppendJsonString(AnswerBuffer& buffer, std::string_view text) {
+  if (!utf8::is_valid(text.begin(), text.end())) {
+    buffer.Append(Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace));
+    return;
+  }
   char* p = buffer.Room(text.size() * MaxBytesPerUnit + 2);
   *p++ = '"';
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
       p = PutAscii(p, byte);
-      ++i;
-      continue;
-    }
-    bool complete = false;
-    const std::size_t length = SequenceStart(text.substr(i), complete);
-    if (complete) {
-      p = std::copy_n(text.data() + i, length, p);
     } else {
-      *p++ = '\xEF';
-      *p++ = '\xBF';
-      *p++ = '\xBD';
+      *p++ = c;
     }
-    i += length;
   }
   *p++ = '"';
   buffer.Commit(p);
