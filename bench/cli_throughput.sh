@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Throughput of `sorn-cli --jsonl` on typical equations: the corpus of bench/data repeated to COUNT requests
-# (100,000 unless given), optional signs hidden, answered into /dev/null.
+# (100,000 unless given), optional signs hidden, answered into a file. Prints the requests per second and the CPU
+# time per request (user and system, all threads).
 # Usage: bench/cli_throughput.sh [path/to/sorn-cli] [COUNT]
+# With THREADS=N in the environment sorn-cli solves on N threads (--threads N) instead of one per core.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${1:-$here/../build/bench/cli/sorn-cli}
@@ -18,14 +20,18 @@ for i in range(int(sys.argv[2])):
     print(json.dumps({"Text": corpus[i % len(corpus)], "ShowOptionalSigns": False}, ensure_ascii=False))
 PY
 
-start=$(date +%s%N)
+args=(--jsonl)
+[ -n "${THREADS:-}" ] && args+=(--threads "$THREADS")
 status=0
-"$cli" --jsonl < "$work/requests.jsonl" > "$work/answers.jsonl" || status=$?
-end=$(date +%s%N)
+TIMEFORMAT='%3R %3U %3S'
+times=$( { time "$cli" "${args[@]}" < "$work/requests.jsonl" > "$work/answers.jsonl" 2>"$work/err"; } 2>&1 ) || status=$?
+read -r real user system <<< "$times"
 # Refused and failed equations are answers too; any other status means a line was not read as a request.
 [ "$status" -eq 0 ] || { echo "sorn-cli --jsonl exited $status" >&2; exit 1; }
 
 answers=$(wc -l < "$work/answers.jsonl")
 [ "$answers" -eq "$count" ] || { echo "expected $count answers, got $answers" >&2; exit 1; }
-awk -v n="$count" -v ns="$((end - start))" 'BEGIN {
-  printf "sorn-cli --jsonl: %d requests in %.3f s: %.0f equations per second\n", n, ns / 1e9, n / (ns / 1e9) }'
+awk -v n="$count" -v real="$real" -v cpu="$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" \
+    -v threads="${THREADS:-one per core}" 'BEGIN {
+  printf "sorn-cli --jsonl (threads: %s): %d requests in %.3f s: %.0f equations per second, %.1f us CPU per request\n",
+    threads, n, real, n / real, cpu / n * 1e6 }'

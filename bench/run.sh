@@ -27,7 +27,10 @@ build/bench/bench/sorn_bench --benchmark_filter='BM_Family' --benchmark_repetiti
   done
 } | tee "$out/peak_memory.txt"
 
-bench/cli_throughput.sh build/bench/cli/sorn-cli | tee "$out/cli_throughput.txt"
+{
+  bench/cli_throughput.sh build/bench/cli/sorn-cli
+  THREADS=1 bench/cli_throughput.sh build/bench/cli/sorn-cli
+} | tee "$out/cli_throughput.txt"
 
 python3 bench/plot_scaling.py "$out/families.json" bench/scaling.png
 echo "plot: bench/scaling.png"
