@@ -27,10 +27,15 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       "with \"line N: \". Lines end with LF or CR LF. An empty line is passed over (it still counts); a line that\n"
       "is not valid UTF-8 is named on standard error and the run goes on.\n"
       "\n"
+      "With --steps, each report is followed by an empty line, \"Steg:\" and what each of its lines did: the line,\n"
+      "headed \"Skaping N: \", \"Rekning N: \" or \"Utfall: \", and below it, indented, its caption.\n"
+      "\n"
       "With --jsonl, each line of standard input is one request, {\"Text\": \"3+x=5\", \"ShowOptionalSigns\": false,\n"
-      "\"MaxReportBytes\": 1048576} (all but \"Text\" may be left out), and each gets one line on standard output, in order:\n"
-      "{\"Kind\": \"Refused\"|\"Failed\"|\"Reported\", \"Text\": \"...\", \"ReportLines\": [...]}, or \"Kind\": \"Invalid\"\n"
-      "with \"line N: <what is wrong>\" for a line that is not a request.\n"
+      "\"MaxReportBytes\": 1048576, \"Steps\": false} (all but \"Text\" may be left out), and each gets one line on\n"
+      "standard output, in order: {\"Kind\": \"Refused\"|\"Failed\"|\"Reported\", \"Text\": \"...\", \"ReportLines\": [...]},\n"
+      "or \"Kind\": \"Invalid\" with \"line N: <what is wrong>\" for a line that is not a request. With \"Steps\": true a\n"
+      "reported answer also carries \"Steps\": {\"Skaping\": [{\"Line\", \"Kind\", \"Caption\", \"MathML\"}, ...],\n"
+      "\"Rekning\": [...], \"Utfall\": {\"Line\", \"Value\", \"MathML\"}}.\n"
       "\n"
       "Exit status: 0 all reported (--jsonl: every line a request), 1 an equation refused or failed,\n"
       "64 usage error, 65 an invalid line (--jsonl: not a request; --lines: not valid UTF-8),\n"
@@ -40,6 +45,7 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   bool optionalSigns = false;
   bool jsonLines = false;
   bool lines = false;
+  bool steps = false;
   std::size_t threads = std::thread::hardware_concurrency();
   std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes;
   auto* equationOption = app.add_option("EQUATION", equations, "An equation to solve, such as 3+x=5");
@@ -50,12 +56,15 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                  "the run as a failure. With --jsonl, for the requests that do not name their own")
       ->default_val(SolveRequest::DefaultMaxReportBytes)
       ->check(CLI::Range(std::size_t{1}, std::numeric_limits<std::size_t>::max()));
+  auto* stepsOption =
+      app.add_flag("--steps", steps, "After each report, what each of its lines did, with a caption in Nynorsk");
   auto* linesOption =
       app.add_flag("--lines", lines, "Or -: read one equation a line on standard input, each report headed")
           ->excludes(equationOption);
   app.add_flag("--jsonl", jsonLines, "Read JSON Lines requests on standard input, answer in JSON Lines")
       ->excludes(equationOption)
       ->excludes(signsOption)
+      ->excludes(stepsOption)
       ->excludes(linesOption);
   app.add_option("--threads", threads,
                  "For testing and measuring: with --jsonl, solve on this many threads (at most 8; 1 answers each "
@@ -93,8 +102,8 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     return status == 0 ? ExitAllReported : ExitUsage;
   }
   if (jsonLines) return RunJsonLines(in, out, err, Solve, threads, maxReportBytes);
-  if (lines) return RunLines(in, out, err, optionalSigns, Solve, maxReportBytes);
-  return RunEquations(equations, optionalSigns, out, err, Solve, maxReportBytes);
+  if (lines) return RunLines(in, out, err, optionalSigns, Solve, maxReportBytes, steps);
+  return RunEquations(equations, optionalSigns, out, err, Solve, maxReportBytes, steps);
 }
 
 }  // namespace sorn::cli

@@ -15,6 +15,7 @@ using Json = nlohmann::json;
 constexpr std::string_view TextMember = "Text";
 constexpr std::string_view SignsMember = "ShowOptionalSigns";
 constexpr std::string_view LimitMember = "MaxReportBytes";
+constexpr std::string_view StepsMember = "Steps";
 
 // At most maxBytes of s, cut before a UTF-8 continuation byte, with "..." when something was cut.
 std::string Excerpt(std::string_view s, std::size_t maxBytes) {
@@ -77,6 +78,7 @@ class RequestReader {
   bool null() { return Value(ValueKind::Null); }
   bool boolean(bool value) {
     if (depth_ == 1 && member_ == Member::Signs && problem_.empty()) signs_ = value;
+    if (depth_ == 1 && member_ == Member::Steps && problem_.empty()) steps_ = value;
     return Value(ValueKind::Boolean);
   }
   bool number_integer(Json::number_integer_t) {
@@ -134,10 +136,14 @@ class RequestReader {
       member_ = Member::Limit;
       if (sawLimit_) Note("member \"MaxReportBytes\" appears more than once");
       sawLimit_ = true;
+    } else if (name == StepsMember) {
+      member_ = Member::Steps;
+      if (sawSteps_) Note("member \"Steps\" appears more than once");
+      sawSteps_ = true;
     } else {
       member_ = Member::Other;
       Note("unknown member \"" + Excerpt(name, 40) +
-           "\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\"");
+           "\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\"");
     }
     return true;
   }
@@ -158,11 +164,12 @@ class RequestReader {
     utf8::utf8to16(text_.begin(), text_.end(), std::back_inserter(request.Text));
     request.ShowOptionalSigns = signs_;
     request.MaxReportBytes = sawLimit_ ? limit_ : maxReportBytes;
+    request.Steps = steps_;
     return request;
   }
 
  private:
-  enum class Member { Text, Signs, Limit, Other };
+  enum class Member { Text, Signs, Limit, Steps, Other };
 
   void Note(std::string problem) {
     if (problem_.empty()) problem_ = std::move(problem);
@@ -176,6 +183,8 @@ class RequestReader {
       Note(std::string("\"Text\" must be a string, not ") + Described(kind));
     } else if (depth_ == 1 && member_ == Member::Signs && kind != ValueKind::Boolean) {
       Note(std::string("\"ShowOptionalSigns\" must be a boolean, not ") + Described(kind));
+    } else if (depth_ == 1 && member_ == Member::Steps && kind != ValueKind::Boolean) {
+      Note(std::string("\"Steps\" must be a boolean, not ") + Described(kind));
     } else if (depth_ == 1 && member_ == Member::Limit && kind != ValueKind::Number) {
       Note(std::string("\"MaxReportBytes\" must be a whole number of at least 1, not ") + Described(kind));
     }
@@ -187,6 +196,8 @@ class RequestReader {
   bool sawText_ = false;
   bool sawSigns_ = false;
   bool sawLimit_ = false;
+  bool sawSteps_ = false;
+  bool steps_ = false;
   std::size_t limit_ = 0;
   std::string text_;
   bool signs_ = false;
@@ -328,6 +339,28 @@ ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber, std::
   return std::get<SolveRequest>(std::move(result));
 }
 
+// {"Line":...,"Kind":...,"Caption":...,"MathML":...}
+void AppendStep(AnswerBuffer& buffer, const Step& step) {
+  buffer.Append("{\"Line\":");
+  AppendJsonString(buffer, std::u16string_view(step.Line));
+  buffer.Append(",\"Kind\":\"");
+  buffer.Append(StepKindName(step.Kind));
+  buffer.Append("\",\"Caption\":");
+  AppendJsonString(buffer, std::u16string_view(step.Caption));
+  buffer.Append(",\"MathML\":");
+  AppendJsonString(buffer, std::u16string_view(step.MathML));
+  buffer.Append("}");
+}
+
+void AppendSteps(AnswerBuffer& buffer, const std::vector<Step>& steps) {
+  buffer.Append("[");
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (i > 0) buffer.Append(",");
+    AppendStep(buffer, steps[i]);
+  }
+  buffer.Append("]");
+}
+
 void AppendOutcomeLine(AnswerBuffer& buffer, const SolveOutcome& outcome) {
   buffer.Append("{\"Kind\":\"");
   buffer.Append(KindName(outcome.Kind));
@@ -338,7 +371,22 @@ void AppendOutcomeLine(AnswerBuffer& buffer, const SolveOutcome& outcome) {
     if (i > 0) buffer.Append(",");
     AppendJsonString(buffer, std::u16string_view(outcome.ReportLines[i]));
   }
-  buffer.Append("]}");
+  buffer.Append("]");
+  // A reported run with its steps always has a first forming step.
+  if (!outcome.Steps.Skaping.empty()) {
+    buffer.Append(",\"Steps\":{\"Skaping\":");
+    AppendSteps(buffer, outcome.Steps.Skaping);
+    buffer.Append(",\"Rekning\":");
+    AppendSteps(buffer, outcome.Steps.Rekning);
+    buffer.Append(",\"Utfall\":{\"Line\":");
+    AppendJsonString(buffer, std::u16string_view(outcome.Steps.Utfall.Line));
+    buffer.Append(",\"Value\":");
+    AppendJsonString(buffer, std::u16string_view(outcome.Steps.Utfall.Result));
+    buffer.Append(",\"MathML\":");
+    AppendJsonString(buffer, std::u16string_view(outcome.Steps.Utfall.MathML));
+    buffer.Append("}}");
+  }
+  buffer.Append("}");
 }
 
 void AppendInvalidLine(AnswerBuffer& buffer, const LineError& error) {

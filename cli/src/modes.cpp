@@ -35,8 +35,9 @@ bool WriteOut(std::ostream& out, AnswerBuffer& gathered, bool flush) {
 class TextReports {
  public:
   // `unit` ("equation" or "line") names an equation in the error texts; headed says whether reports get headers.
-  TextReports(std::ostream& out, std::ostream& err, std::string_view unit, bool headed)
-      : out_(out), err_(err), unit_(unit), headed_(headed) {}
+  // With `steps`, each report is followed by its labelled steps (AppendSteps).
+  TextReports(std::ostream& out, std::ostream& err, std::string_view unit, bool headed, bool steps)
+      : out_(out), err_(err), unit_(unit), headed_(headed), steps_(steps) {}
 
   void Solve(const Solver& solve, std::size_t number, std::string_view equation, bool showOptionalSigns,
              std::size_t maxReportBytes) {
@@ -45,10 +46,11 @@ class TextReports {
       request.Text = utf8::utf8to16(equation);
       request.ShowOptionalSigns = showOptionalSigns;
       request.MaxReportBytes = maxReportBytes;
+      request.Steps = steps_;
       const SolveOutcome outcome = solve(request);
       switch (outcome.Kind) {
         case OutcomeKind::Reported:
-          Report(number, equation, outcome.ReportLines);
+          Report(number, equation, outcome);
           break;
         case OutcomeKind::Refused:
           NotSolved(number, RefusalPrefix, outcome.Text);
@@ -84,10 +86,11 @@ class TextReports {
   bool InternalError() const { return internalError_; }
 
  private:
-  void Report(std::size_t number, std::string_view equation, const std::vector<std::u16string>& lines) {
+  void Report(std::size_t number, std::string_view equation, const SolveOutcome& outcome) {
     const std::size_t start = gathered_.View().size();
     try {
-      AppendReport(number, equation, lines);
+      AppendReport(number, equation, outcome.ReportLines);
+      if (steps_) AppendSteps(outcome.Steps);
     } catch (...) {
       gathered_.Truncate(start);  // no part of a report whose text cannot be written
       throw;
@@ -105,12 +108,40 @@ class TextReports {
       gathered_.Append(equation);
       gathered_.Append("\n");
     }
-    for (const auto& line : lines) {
-      // A UTF-16 code unit takes at most 3 bytes of UTF-8 (a pair of them 4).
-      char* end = utf8::utf16to8(line.begin(), line.end(), gathered_.Room(3 * line.size() + 1));
-      *end++ = '\n';
-      gathered_.Commit(end);
-    }
+    for (const auto& line : lines) AppendLine(line);
+  }
+
+  // A UTF-16 text as one line of UTF-8.
+  void AppendLine(std::u16string_view line) {
+    // A UTF-16 code unit takes at most 3 bytes of UTF-8 (a pair of them 4).
+    char* end = utf8::utf16to8(line.begin(), line.end(), gathered_.Room(3 * line.size() + 1));
+    *end++ = '\n';
+    gathered_.Commit(end);
+  }
+
+  // After the report, an empty line, "Steg:", then each step as its line, headed by its part and number, and its
+  // caption indented below it:
+  //   Skaping 2: x=(8:2)-3
+  //     Flytt +3 over: fråtrekkjing på begge sider.
+  void AppendSteps(const ReportSteps& steps) {
+    gathered_.Append("\nSteg:\n");
+    const auto part = [&](std::string_view name, const std::vector<Step>& list) {
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        gathered_.Append(name);
+        gathered_.Append(" ");
+        gathered_.Append(std::to_string(i + 1));
+        gathered_.Append(": ");
+        AppendLine(list[i].Line);
+        gathered_.Append("  ");
+        AppendLine(list[i].Caption);
+      }
+    };
+    part("Skaping", steps.Skaping);
+    part("Rekning", steps.Rekning);
+    gathered_.Append("Utfall: ");
+    AppendLine(steps.Utfall.Line);
+    gathered_.Append("  ");
+    AppendLine(steps.Utfall.Caption);
   }
 
   void NotSolved(std::size_t number, std::string_view prefix, const std::u16string& text) {
@@ -125,6 +156,7 @@ class TextReports {
   std::ostream& err_;
   const std::string_view unit_;
   const bool headed_;
+  const bool steps_;
   AnswerBuffer gathered_;
   bool anyReport_ = false;
   bool notSolved_ = false;
@@ -228,14 +260,14 @@ std::string InternalErrorText(const std::exception& error) {
 }
 
 int RunEquations(const std::vector<std::string>& equations, bool showOptionalSigns, std::ostream& out,
-                 std::ostream& err, const Solver& solve, std::size_t maxReportBytes) {
+                 std::ostream& err, const Solver& solve, std::size_t maxReportBytes, bool steps) {
   for (std::size_t i = 0; i < equations.size(); ++i) {
     if (const auto bad = utf8::find_invalid(equations[i]); bad != std::string::npos) {
       err << "sorn-cli: equation " << i + 1 << " is not valid UTF-8 (byte " << bad + 1 << ")\n";
       return ExitUsage;
     }
   }
-  TextReports reports(out, err, "equation", equations.size() > 1);
+  TextReports reports(out, err, "equation", equations.size() > 1, steps);
   for (std::size_t i = 0; i < equations.size(); ++i) {
     reports.Solve(solve, i + 1, equations[i], showOptionalSigns, maxReportBytes);
     if (!reports.Write(true)) return ExitIoError;
@@ -245,8 +277,8 @@ int RunEquations(const std::vector<std::string>& equations, bool showOptionalSig
 }
 
 int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool showOptionalSigns, const Solver& solve,
-             std::size_t maxReportBytes) {
-  TextReports reports(out, err, "line", true);
+             std::size_t maxReportBytes, bool steps) {
+  TextReports reports(out, err, "line", true, steps);
   LineReader reader(in);
   LineReader::Status status;
   bool anyInvalid = false;

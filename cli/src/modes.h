@@ -36,9 +36,10 @@ inline constexpr std::string_view FailurePrefix = "Sorn: ";
 // report begins with the header line "== N: <equation>" (N counted from 1), reports are parted by an empty line,
 // and a refusal or failure begins with "equation N: ". Every argument is checked for valid UTF-8 before any is
 // solved. `maxReportBytes` is each request's report-size limit.
+// With `steps`, each report is followed by "Steg:" and its steps, each its line and its caption.
 int RunEquations(const std::vector<std::string>& equations, bool showOptionalSigns, std::ostream& out,
                  std::ostream& err, const Solver& solve = Solve,
-                 std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes);
+                 std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes, bool steps = false);
 
 // Solves each line of in as one equation, in turn, as RunEquations does with several: every report is headed
 // "== N: <line>" with N the line's number (counted from 1, empty lines included), and a refusal or failure on err
@@ -46,7 +47,8 @@ int RunEquations(const std::vector<std::string>& equations, bool showOptionalSig
 // A line that is not valid UTF-8 gets "sorn-cli: line N is not valid UTF-8 (byte B)" on err, and the run goes on.
 // Reports are written as they are made and flushed whenever the reader would wait for input.
 int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool showOptionalSigns,
-             const Solver& solve = Solve, std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes);
+             const Solver& solve = Solve, std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes,
+             bool steps = false);
 
 // Answers every line of in (a line end is "\n" or "\r\n"; the last line may lack it) with exactly one JSON line
 // on out, in order. Requests are solved on every core (std::thread::hardware_concurrency, at most 8): the calling

@@ -127,6 +127,27 @@ TEST_F(SornCli, StopsAReportAtItsLimit) {
             "{\"Kind\":\"Failed\",\"Text\":\"Rapporten vert st\u00F8rre enn 2 kB. Pr\u00F8v eit kortare sorn.\",\"ReportLines\":[]}\n");
 }
 
+// --steps follows the report with what each of its lines did; with --optional-signs the lines are the signed ones.
+TEST_F(SornCli, StepsFollowTheReport) {
+  const Process run = RunCli({"--steps", "3+x=8:2"});
+  EXPECT_EQ(run.status, 0);
+  const std::string steps =
+      "\nSteg:\n"
+      "Skaping 1: 3+x=8:2\n  Sornet som skapinga byrjar med.\n"
+      "Skaping 2: x=(8:2)-3\n  Flytt +3 over: fr\u00E5trekkjing p\u00E5 begge sider.\n"
+      "Rekning 1: x=\n  Rekn ut halvsornet utan x.\n"
+      "Rekning 2: (8:2)-3=\n  Halvsornet som skal reknast ut.\n"
+      "Rekning 3: 4-3=\n  Deling: 8 : 2 = 4.\n"
+      "Rekning 4: 1\n  Fr\u00E5trekkjing: 4 - 3 = 1.\n"
+      "Utfall: x=1\n  Utfall: x = 1.\n";
+  ASSERT_GE(run.out.size(), steps.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - steps.size()), steps);
+  EXPECT_EQ(run.out.substr(0, run.out.size() - steps.size()), RunCli({"3+x=8:2"}).out);
+  const Process signed_ = RunCli({"--steps", "--optional-signs", "3+x=5"});
+  EXPECT_NE(signed_.out.find("Skaping 3: ++(x)=+(+(5)-++(3))\n  Sl\u00E5 saman to ejom: ++ vert +.\n"), std::string::npos);
+  EXPECT_EQ(RunCli({"--steps", "--jsonl"}).status, 64);
+}
+
 // Every line of a file of requests is answered, in order, exactly as the engine answers it.
 TEST_F(SornCli, AnswersAFileOfRequestsLineByLine) {
   const std::vector<std::string> texts = {"x=1.2.3", "", "X=1", "x=.5", "x=1\t", "3+x=5", "(x=1", "x==1", "x=5."};

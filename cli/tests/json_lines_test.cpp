@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -83,11 +84,11 @@ TEST(ParseRequestLine, NamesWhatIsWrongWithTheRequest) {
       {"signs null", R"({"Text": "x=1", "ShowOptionalSigns": null})",
        "line 7: \"ShowOptionalSigns\" must be a boolean, not null"},
       {"key in other case", R"({"text": "x=1"})",
-       "line 7: unknown member \"text\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\""},
+       "line 7: unknown member \"text\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\""},
       {"extra member", R"({"Text": "x=1", "Signs": true})",
-       "line 7: unknown member \"Signs\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\""},
+       "line 7: unknown member \"Signs\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\""},
       {"long unknown name is cut", "{\"Text\": \"x=1\", \"" + std::string(100, 'a') + "\": 1}",
-       "line 7: unknown member \"" + std::string(40, 'a') + "...\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\""},
+       "line 7: unknown member \"" + std::string(40, 'a') + "...\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\""},
       {"repeated Text", R"({"Text": "x=1", "Text": "x=2"})", "line 7: member \"Text\" appears more than once"},
       {"repeated signs", R"({"Text": "x=1", "ShowOptionalSigns": true, "ShowOptionalSigns": false})",
        "line 7: member \"ShowOptionalSigns\" appears more than once"},
@@ -147,7 +148,7 @@ TEST(ParseRequestLine, NamesWhereTheJsonBreaks) {
 
 TEST(ParseRequestLine, HostileInputIsReadToItsEndWithShortErrors) {
   const std::string deep = "{\"Text\": \"x=1\", \"Deep\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
-  EXPECT_EQ(ErrorOf(deep), "line 1: unknown member \"Deep\"; a request has only \"Text\", \"ShowOptionalSigns\" and \"MaxReportBytes\"");
+  EXPECT_EQ(ErrorOf(deep), "line 1: unknown member \"Deep\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\"");
 
   const std::string unterminated = "{\"Text\": \"" + std::string(2'000'000, '1');
   const std::string error = ErrorOf(unterminated);
@@ -286,6 +287,60 @@ TEST(OutcomeLine, MatchesTheJsonLibraryOnRandomTextsAndTheEnginesReports) {
     }
   }
   EXPECT_GE(equations, 100u);
+}
+
+// With "Steps": true every reported equation of the corpus answers with its steps: one for each line under
+// "Skaping:" and "Rekning:", holding that line, and the result; without it the answer has no "Steps".
+TEST(OutcomeLine, CarriesTheStepsOnlyWhenAsked) {
+  std::ifstream corpus(SORN_EQUATION_CORPUS);
+  ASSERT_TRUE(corpus) << SORN_EQUATION_CORPUS;
+  std::size_t reported = 0;
+  for (std::string equation; std::getline(corpus, equation);) {
+    if (equation.empty()) continue;
+    SCOPED_TRACE(equation);
+    const std::string line = nlohmann::json{{"Text", equation}, {"Steps", true}}.dump();
+    const SolveRequest request = std::get<SolveRequest>(ParseRequestLine(line, 1));
+    ASSERT_TRUE(request.Steps);
+    const nlohmann::json answer = nlohmann::json::parse(OutcomeLine(Solve(request)));
+    const nlohmann::json plain = nlohmann::json::parse(OutcomeLine(Solve({request.Text, false})));
+    EXPECT_FALSE(plain.contains("Steps"));
+    EXPECT_EQ(answer["ReportLines"], plain["ReportLines"]);
+    if (answer["Kind"] != "Reported") {
+      EXPECT_FALSE(answer.contains("Steps"));
+      continue;
+    }
+    ++reported;
+    const nlohmann::json& steps = answer.at("Steps");
+    const std::vector<std::string> report = answer["ReportLines"];
+    const auto under = [&](const std::string& heading) {
+      std::vector<std::string> lines;
+      auto at = std::find(report.begin(), report.end(), heading);
+      for (++at; at != report.end() && !at->empty(); ++at) lines.push_back(*at);
+      return lines;
+    };
+    for (const char* part : {"Skaping", "Rekning"}) {
+      const std::vector<std::string> lines = under(std::string(part) + ":");
+      ASSERT_EQ(steps.at(part).size(), lines.size()) << part;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const nlohmann::json& step = steps[part][i];
+        EXPECT_EQ(step.at("Line"), lines[i]);
+        EXPECT_FALSE(step.at("Kind").get<std::string>().empty());
+        EXPECT_FALSE(step.at("Caption").get<std::string>().empty());
+        EXPECT_EQ(step.at("MathML").get<std::string>().rfind("<math xmlns=", 0), 0u);
+      }
+    }
+    EXPECT_EQ(steps.at("Utfall").at("Line"), under("Utfall:").at(0));
+    EXPECT_EQ("x=" + steps["Utfall"].at("Value").get<std::string>(), under("Utfall:").at(0));
+  }
+  EXPECT_GE(reported, 100u);
+}
+
+TEST(ParseRequestLine, ReadsTheStepsMember) {
+  EXPECT_TRUE(std::get<SolveRequest>(ParseRequestLine(R"({"Text": "x=1", "Steps": true})", 1)).Steps);
+  EXPECT_FALSE(std::get<SolveRequest>(ParseRequestLine(R"({"Steps": false, "Text": "x=1"})", 1)).Steps);
+  EXPECT_FALSE(std::get<SolveRequest>(ParseRequestLine(R"({"Text": "x=1"})", 1)).Steps);
+  EXPECT_EQ(ErrorOf(R"({"Text": "x=1", "Steps": 1})"), "line 1: \"Steps\" must be a boolean, not a number");
+  EXPECT_EQ(ErrorOf(R"({"Text": "x=1", "Steps": true, "Steps": true})"), "line 1: member \"Steps\" appears more than once");
 }
 
 // Error texts are bytes (an exception's own words): what is not UTF-8 becomes U+FFFD as the library makes it.
