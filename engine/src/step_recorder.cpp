@@ -31,7 +31,9 @@ std::u16string OperandAsShown(std::u16string_view operand, bool plain) {
   // The operand simplified as the number side of a line would be.
   std::u16string shown = StripParentheses(DropOptionalSigns(u"+(x)=" + std::u16string(operand)));
   shown.erase(0, 2);  // "x="
-  for (std::size_t i = 1; i < shown.size(); ++i) {
+  std::size_t signs = 0;  // a sign run before the operand is no operation
+  while (signs < shown.size() && (shown[signs] == u'+' || shown[signs] == u'-')) ++signs;
+  for (std::size_t i = signs + 1; i < shown.size(); ++i) {
     if (shown[i] != u'.' && !(shown[i] >= u'0' && shown[i] <= u'9') && shown[i] != u'E' &&
         !(shown[i] == u'-' && shown[i - 1] == u'E')) {
       return u"(" + shown + u")";
