@@ -7,6 +7,7 @@
 
 #include "equation_generator.h"
 #include "mathml_check.h"
+#include "report_lines.h"
 #include "sorn/solve.h"
 #include "step_captions.h"
 #include "test_text.h"
@@ -176,11 +177,13 @@ TEST(Steps, OnlyWhenAskedAndOnlyForReports) {
 // Over generated equations in both notations: one step for each line under "Skaping:" and "Rekning:", holding that
 // line, a caption, and MathML that is well-formed and shows the line's numbers and operations in order; the report
 // is the same as without the steps.
-TEST(Steps, InStepWithTheReportsOfGeneratedEquations) {
+TEST(Steps, InStepWithTheReportsOfGeneratedEquationsAndTheCorpus) {
   testing_support::EquationGenerator generator(0x57E95u);
+  std::vector<std::u16string> equations = testing_support::CorpusEquations();
+  ASSERT_GE(equations.size(), 100U);
+  for (int k = 0; k < 1500; ++k) equations.push_back(generator.Next(3, 4));
   int reported = 0;
-  for (int k = 0; k < 1500; ++k) {
-    const std::u16string equation = generator.Next(3, 4);
+  for (const std::u16string& equation : equations) {
     for (const bool signs : {false, true}) {
       const SolveOutcome outcome = SolveWithSteps(equation, signs);
       if (outcome.Kind != OutcomeKind::Reported) continue;
