@@ -1,6 +1,6 @@
 // SornSetup, run as a program: a copy of the built installer in a fresh folder writes the finished
 // Sorn and the user agreement next to itself, replaces older copies, and on a failure reports the
-// file it could not write without leaving anything half-written behind.
+// file it could not write without leaving anything half-written behind; none of it needs a display.
 
 #include <QDir>
 #include <QFile>
@@ -38,13 +38,19 @@ struct Run {
   QString Errors;
 };
 
-// Starts `program` in `workingFolder` with failures going to stderr instead of a box, so a
-// failing run can never wait for a click.
-Run RunSetup(const QString& program, const QString& workingFolder) {
-  QProcess process;
+// The environment with failures going to stderr instead of a box, so a failing run can never
+// wait for a click.
+QProcessEnvironment ErrorsToStderr() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(u"SORNSETUP_ERRORS_TO_STDERR"_s, u"1"_s);
   environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+  return environment;
+}
+
+// Starts `program` in `workingFolder`.
+Run RunSetup(const QString& program, const QString& workingFolder,
+             const QProcessEnvironment& environment = ErrorsToStderr()) {
+  QProcess process;
   process.setProcessEnvironment(environment);
   process.setWorkingDirectory(workingFolder);
   process.start(program, {});
@@ -173,6 +179,49 @@ class SornSetupTest : public QObject {
     QCOMPARE(Entries(folder), expected);
     QCOMPARE(Entries(QDir(folder).filePath(blocked)), QStringList());
     if (written.contains(u"Sorn.exe"_s)) ExpectSornWritten(folder);
+  }
+
+  void needsNoDisplay_data() {
+    QTest::addColumn<QString>("display");   // DISPLAY; empty: unset
+    QTest::addColumn<QString>("platform");  // QT_QPA_PLATFORM; empty: unset
+    QTest::addColumn<bool>("blocked");      // a folder named Sorn.exe stands in the way
+    QTest::newRow("no display") << QString() << QString() << false;
+    QTest::newRow("no display, failing") << QString() << QString() << true;
+    QTest::newRow("unreachable display, failing") << u":65535"_s << QString() << true;
+    QTest::newRow("offscreen platform, failing") << QString() << u"offscreen"_s << true;
+  }
+
+  // Without a display that can show the error box, and without the stderr switch, the job is done
+  // all the same, and a failure goes to stderr with status 1 instead of aborting or waiting for a
+  // click nobody can give.
+  void needsNoDisplay() {
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    QFETCH(bool, blocked);
+    const QString folder = NewInstallerFolder(u"headless/"_s + QTest::currentDataTag());
+    QVERIFY(!folder.isEmpty());
+    if (blocked) QVERIFY(QDir(folder).mkdir(u"Sorn.exe"_s));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s,
+                                u"SORNSETUP_ERRORS_TO_STDERR"_s}) {
+      environment.remove(name);
+    }
+    if (!display.isEmpty()) environment.insert(u"DISPLAY"_s, display);
+    if (!platform.isEmpty()) environment.insert(u"QT_QPA_PLATFORM"_s, platform);
+
+    const Run run = RunSetup(QDir(folder).filePath(u"SornSetup"_s), folder, environment);
+    QVERIFY2(run.Finished, "SornSetup did not exit by itself");
+    if (blocked) {
+      QCOMPARE(run.ExitCode, 1);
+      const QString named = u'"' + QDir(folder).filePath(u"Sorn.exe"_s) + u'"';
+      QVERIFY2(run.Errors.contains(named), qPrintable(run.Errors));
+    } else {
+      QCOMPARE(run.ExitCode, 0);
+      QCOMPARE(Entries(folder), kInstalled);
+      ExpectSornWritten(folder);
+      ExpectAgreementWritten(folder);
+    }
   }
 };
 
