@@ -2,8 +2,9 @@
 # Checks the Debian package that tools/package.sh made, as a user's system would meet it:
 #   1. lintian finds no error (its warnings and infos are shown);
 #   2. its dependencies are runtime packages only;
-#   3. apt-get installs it; sorn-cli and sorn run from the PATH, and the desktop entry, the icons,
-#      the metainfo and the manual pages are where the desktop and man look for them;
+#   3. apt-get installs it; sorn-cli and sorn (and sorn-web, when the package has it) run from the
+#      PATH, and the desktop entry, the icons, the metainfo, the manual pages (and the web service's
+#      systemd unit, not enabled) are where the desktop, man (and systemd) look for them;
 #   4. apt-get purge removes it again and leaves none of its files behind, also when a check fails.
 # Installs into this machine (as root, or through sudo), so it refuses to run while a sorn package
 # is installed already.
@@ -64,6 +65,7 @@ report=$(sorn-cli '3+x=5') || fail "sorn-cli '3+x=5' failed"
 grep -qxF 'Utfall:' <<<"$report" && grep -qxF 'x=2' <<<"$report" || fail "sorn-cli '3+x=5' gave: $report"
 shown=$(QT_QPA_PLATFORM=offscreen sorn --version 2>/dev/null) || fail "sorn --version failed"
 [ "$shown" = "Sorn $version" ] || fail "sorn --version gave '$shown', not 'Sorn $version'"
+[[ "$(sorn-cli --version)" == *" $version" ]] || fail "sorn-cli --version does not name $version"
 
 desktop=/usr/share/applications/$id.desktop
 [ -f "$desktop" ] || fail "no desktop entry $desktop"
@@ -72,13 +74,23 @@ grep -qx "Icon=$id" "$desktop" || fail "$desktop does not name the icon $id"
 [ -f "/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 for size in 16 22 24 32 48 64 128 256; do
   png=/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
-  file "$png" | grep -q "PNG image data, $size x $size," || fail "$png is not a $size x $size PNG"
+  [[ "$(file "$png")" == *"PNG image data, $size x $size,"* ]] || fail "$png is not a $size x $size PNG"
 done
 [ -f "/usr/share/metainfo/$id.metainfo.xml" ] || fail "no metainfo"
-for page in sorn sorn-cli; do
+pages=(sorn sorn-cli)
+if [ -e /usr/bin/sorn-web ]; then
+  pages+=(sorn-web)
+  sorn-web --version >/dev/null || fail "sorn-web --version failed"
+  unit=/usr/lib/systemd/system/sorn-web.service
+  [ -f "$unit" ] || fail "no systemd unit $unit"
+  if find /etc/systemd/system -name sorn-web.service 2>/dev/null | grep -q .; then
+    fail "installing enabled sorn-web.service"
+  fi
+fi
+for page in "${pages[@]}"; do
   [ -f "/usr/share/man/man1/$page.1.gz" ] || fail "no manual page $page(1)"
 done
-echo "check_package: installed, ran sorn-cli and sorn --version, found the desktop entry, icons, metainfo and manual pages"
+echo "check_package: installed; ran sorn-cli '3+x=5' and ${pages[*]/%/ --version}; found the desktop entry, icons, metainfo and manual pages"
 
 trap - EXIT
 remove
