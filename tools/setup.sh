@@ -7,12 +7,12 @@
 set -euo pipefail
 
 # What building and running the programs needs: compiler, CMake, Ninja, Qt, the header libraries,
-# and the window's font.
+# the window's font and the toolkit's Nynorsk texts.
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   nlohmann-json3-dev libcli11-dev libutfcpp-dev
-  fonts-wine
+  fonts-wine qt6-translations-l10n
 )
 
 # What building and checking the Debian package adds: manual pages, icons, the package tools and
@@ -30,7 +30,7 @@ test_packages=(
   locales
   xvfb xauth x11-utils xdotool imagemagick
   python3 python3-numpy gnuplot-nox
-  qt6-translations-l10n openbox  # the toolkit's Nynorsk texts; a window manager for the window checks under Xvfb
+  openbox  # a window manager for the window checks under Xvfb
 )
 
 case "${1:-}" in
