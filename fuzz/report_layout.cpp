@@ -79,7 +79,8 @@ std::optional<std::string> OutcomeProblem(const SolveOutcome& outcome) {
   switch (outcome.Kind) {
     case OutcomeKind::Refused:
       if (!outcome.ReportLines.empty()) return "a refused run has report lines";
-      if (std::find(RuleMessages.begin(), RuleMessages.end(), outcome.Text) == RuleMessages.end())
+      if (std::none_of(std::begin(RuleTable), std::end(RuleTable),
+                       [&](const RuleRow& row) { return row.Message == outcome.Text; }))
         return "a refused run's text is no rule message";
       return std::nullopt;
     case OutcomeKind::Failed:

@@ -33,7 +33,7 @@ std::size_t SkipDigits(std::u16string_view text, std::size_t i) {
   return i;
 }
 
-// True when `text` is an optional sign, digits, optionally "," and digits, optionally an exponent part
+// True when `text` is an optional sign, digits, optionally "." and digits, optionally an exponent part
 // ("E" or "e", an optional sign, digits).
 bool HasNumberForm(std::u16string_view text) {
   std::size_t i = 0;
@@ -41,7 +41,7 @@ bool HasNumberForm(std::u16string_view text) {
   std::size_t next = SkipDigits(text, i);
   if (next == i) return false;
   i = next;
-  if (i < text.size() && text[i] == u',') {
+  if (i < text.size() && text[i] == u'.') {
     next = SkipDigits(text, i + 1);
     if (next == i + 1) return false;
     i = next;
@@ -55,8 +55,6 @@ bool HasNumberForm(std::u16string_view text) {
   }
   return i == text.size();
 }
-
-enum class Reading { Read, Unreadable, OutOfRange };
 
 // from_chars refuses every value below the smallest normal one in size, also those the extended format holds
 // as subnormal values. Such a text is read at 10^64 times its size, where the value is normal, and scaled back.
@@ -117,7 +115,7 @@ bool ReadExactly(std::u16string_view text, long double& value) {
   for (; i < text.size() && IsDigit(text[i]); ++i) {
     if (!take(text[i], false)) return false;
   }
-  if (i < text.size() && text[i] == u',') {
+  if (i < text.size() && text[i] == u'.') {
     for (++i; i < text.size() && IsDigit(text[i]); ++i) {
       if (!take(text[i], true)) return false;
     }
@@ -141,13 +139,11 @@ bool ReadExactly(std::u16string_view text, long double& value) {
   return true;
 }
 
-// Reads a text that has the number form, with "," as the decimal separator.
-Reading ReadCommaText(std::u16string_view text, long double& value, bool quick) {
-  if (!HasNumberForm(text)) return Reading::Unreadable;
-  if (quick && ReadExactly(text, value)) return Reading::Read;
+// Reads a text of the number form with the general conversion.
+Reading ReadFormed(std::u16string_view text, long double& value) {
   std::string ascii;
   ascii.reserve(text.size());
-  for (const char16_t c : text) ascii += c == u',' ? '.' : static_cast<char>(c);
+  for (const char16_t c : text) ascii += static_cast<char>(c);  // the number form is ASCII
   const char* first = ascii.data();
   const char* last = first + ascii.size();
   if (*first == '+') ++first;
@@ -156,21 +152,11 @@ Reading ReadCommaText(std::u16string_view text, long double& value, bool quick) 
   return error == std::errc() && end == last ? Reading::Read : Reading::Unreadable;
 }
 
-std::u16string WithCommas(std::u16string_view text) {
-  std::u16string swapped(text);
-  for (char16_t& c : swapped) {
-    if (c == u'.') c = u',';
-  }
-  return swapped;
-}
-
-// Reads an operand text. A text that is not a number, or whose value lies outside the extended range
-// (beyond about 1.19E4932, or below the smallest subnormal value in size), fails with the conversion error.
-long double ReadOperand(std::u16string_view operand, bool quick) {
-  const std::u16string text = WithCommas(operand);
-  long double value = 0;
-  if (ReadCommaText(text, value, quick) != Reading::Read) throw Failure{NotAValidFloatText(text)};
-  return value;
+// Reads a number text: exactly where ReadExactly can, otherwise with the general conversion.
+Reading ReadNumber(std::u16string_view text, long double& value) {
+  if (!HasNumberForm(text)) return Reading::Unreadable;
+  if (ReadExactly(text, value)) return Reading::Read;
+  return ReadFormed(text, value);
 }
 
 long double Checked(long double value) {
@@ -227,13 +213,10 @@ long double Compute(char16_t operation, long double a, long double b) {
   }
 }
 
-// The general format with 15 significant digits and "," as the decimal separator: plain notation for a
-// decimal exponent E (value = 0.d1d2… × 10^E) from -3 to 15, exponent notation otherwise ("1E15", "1,5E-5").
-std::u16string GeneralText(long double value, bool quick) {
-  if (value == 0) return u"0";  // also -0: zero is never written with a sign
-  if (quick && std::fabs(value) < 1e15L && std::trunc(value) == value) {
-    // A whole number of at most 15 digits: rounding to 15 significant digits keeps it, and plain notation writes
-    // its digits.
+// A whole number of at most 15 digits is written by its digits: rounding to 15 significant digits keeps it, and
+// plain notation writes its digits. Any other value is written with the general conversion.
+std::u16string WriteNumber(long double value) {
+  if (value != 0 && std::fabs(value) < 1e15L && std::trunc(value) == value) {
     auto magnitude = static_cast<std::uint64_t>(std::fabs(value));
     char16_t digits[17];
     char16_t* first = std::end(digits);
@@ -244,6 +227,20 @@ std::u16string GeneralText(long double value, bool quick) {
     if (value < 0) *--first = u'-';
     return std::u16string(first, std::end(digits));
   }
+  return WriteGenerally(value);
+}
+
+}  // namespace
+
+long double ComputeValue(char16_t operation, long double a, long double b) { return Compute(operation, a, b); }
+
+Reading ReadGenerally(std::u16string_view text, long double& value) {
+  if (!HasNumberForm(text)) return Reading::Unreadable;
+  return ReadFormed(text, value);
+}
+
+std::u16string WriteGenerally(long double value) {
+  if (value == 0) return u"0";  // also -0: zero is never written with a sign
   char buffer[64];
   // Scientific notation with 14 digits after the point: d.dddddddddddddde±X, correctly rounded.
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
@@ -266,21 +263,21 @@ std::u16string GeneralText(long double value, bool quick) {
   const auto count = static_cast<int>(digits.size());
   if (e >= -3 && e <= 15) {
     if (e >= 1) {
-      for (int i = 0; i < e; ++i) text += i < count ? static_cast<char16_t>(digits[i]) : u'0';
+      for (int i = 0; i < e; ++i) text += i < count ? static_cast<char16_t>(digits[static_cast<std::size_t>(i)]) : u'0';
       if (count > e) {
-        text += u',';
-        for (int i = e; i < count; ++i) text += static_cast<char16_t>(digits[i]);
+        text += u'.';
+        for (int i = e; i < count; ++i) text += static_cast<char16_t>(digits[static_cast<std::size_t>(i)]);
       }
     } else {
-      text += u"0,";
+      text += u"0.";
       text.append(static_cast<std::size_t>(-e), u'0');
       for (const char c : digits) text += static_cast<char16_t>(c);
     }
   } else {
     text += static_cast<char16_t>(digits[0]);
     if (count > 1) {
-      text += u',';
-      for (int i = 1; i < count; ++i) text += static_cast<char16_t>(digits[i]);
+      text += u'.';
+      for (int i = 1; i < count; ++i) text += static_cast<char16_t>(digits[static_cast<std::size_t>(i)]);
     }
     text += u'E';
     for (const char c : std::to_string(exponent10)) text += static_cast<char16_t>(c);
@@ -288,37 +285,39 @@ std::u16string GeneralText(long double value, bool quick) {
   return text;
 }
 
-// Keeps at most three digits after the ",". In exponent notation only the mantissa is cut and the exponent
-// stays: 1,5E-5 stays whole, 1,23456789E17 becomes 1,234E17.
-std::u16string CutToThreeDecimals(std::u16string_view text) {
-  const std::size_t comma = text.find(u',');
-  if (comma == std::u16string_view::npos) return std::u16string(text);
+void CutToThreeDecimals(std::u16string& text) {
+  const std::size_t point = text.find(u'.');
+  if (point == std::u16string::npos) return;
   const std::size_t exponent = text.find(u'E');
-  const std::size_t mantissaEnd = exponent == std::u16string_view::npos ? text.size() : exponent;
-  std::u16string cut(text.substr(0, std::min(mantissaEnd, comma + 4)));
-  if (exponent != std::u16string_view::npos) cut += text.substr(exponent);
-  return cut;
+  const std::size_t mantissaEnd = exponent == std::u16string::npos ? text.size() : exponent;
+  if (mantissaEnd > point + 4) text.erase(point + 4, mantissaEnd - (point + 4));
 }
 
+namespace {
+
 // The cut text of a result. A result so small that the extended format cannot read its cut text back (below
-// the smallest subnormal value, about 3.6452E-4951, in size) is written 0, as the cut writes 0,000 for any plain
-// result below 0,001.
-std::u16string ResultText(long double value, bool quick) {
-  std::u16string text = CutToThreeDecimals(GeneralText(value, quick));
+// the smallest subnormal value, about 3.6452E-4951, in size) is written 0, as the cut writes 0.000 for any plain
+// result below 0.001.
+std::u16string ResultText(long double value) {
+  std::u16string text = WriteNumber(value);
+  CutToThreeDecimals(text);
   // Only a value below 1 in size can be written 0; far above the smallest normal value its text reads back.
-  if (quick && std::fabs(value) >= 1e-4900L) return text;
+  if (std::fabs(value) >= 1e-4900L) return text;
   long double readBack = 0;
-  if (ReadCommaText(text, readBack, quick) == Reading::OutOfRange && std::fabs(value) < 1) return u"0";
+  if (ReadNumber(text, readBack) == Reading::OutOfRange && std::fabs(value) < 1) return u"0";
   return text;
 }
 
-OperationResult OperateWith(char16_t operation, std::u16string_view first, std::u16string_view second, bool quick) {
-  const long double a = ReadOperand(first, quick);
-  const long double b = ReadOperand(second, quick);
-  std::u16string text = ResultText(Compute(operation, a, b), quick);
-  for (char16_t& c : text) {
-    if (c == u',') c = u'.';
-  }
+}  // namespace
+
+[[noreturn]] void FailUnreadable(std::u16string_view operand) {
+  // The error quotes the operand with "," for ".".
+  std::u16string text(operand);
+  std::replace(text.begin(), text.end(), u'.', u',');
+  throw Failure{NotAValidFloatText(text)};
+}
+
+OperationResult SplitSign(std::u16string&& text) {
   OperationResult result;
   if (!text.empty() && text.front() == u'-') {
     result.Sign = u'-';
@@ -328,18 +327,16 @@ OperationResult OperateWith(char16_t operation, std::u16string_view first, std::
   return result;
 }
 
-}  // namespace
-
-OperationResult Operate(char16_t operation, std::u16string_view first, std::u16string_view second) {
-  return OperateWith(operation, first, second, true);
+long double ValueOf(std::u16string_view signedNumber) {
+  long double value = 0;
+  if (ReadNumber(signedNumber, value) != Reading::Read) FailUnreadable(signedNumber);
+  return value;
 }
 
-long double ComputeValue(char16_t operation, long double a, long double b) { return Compute(operation, a, b); }
-
-long double ValueOf(std::u16string_view signedNumber) { return ReadOperand(signedNumber, true); }
-
-OperationResult literal::Operate(char16_t operation, std::u16string_view first, std::u16string_view second) {
-  return OperateWith(operation, first, second, false);
+OperationResult Operate(char16_t operation, std::u16string_view first, std::u16string_view second) {
+  const long double a = ValueOf(first);
+  const long double b = ValueOf(second);
+  return SplitSign(ResultText(ComputeValue(operation, a, b)));
 }
 
 }  // namespace sorn

@@ -3,12 +3,12 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cassert>
 #include <utility>
 #include <vector>
 
 #include "chars.h"
 #include "edit_text.h"
-#include "keyed_store.h"
 #include "paren_match.h"
 #include "text_lists.h"
 
@@ -20,29 +20,23 @@ constexpr std::size_t npos = std::u16string_view::npos;
 
 std::size_t CountOf(std::u16string_view text, char16_t c) {
   std::size_t count = 0;
-  for (const char16_t t : text) count += t == c ? 1 : 0;
+  for (const char16_t t : text) count += t == c ? 1U : 0U;
   return count;
 }
 
-void AppendSigned(std::u16string& list, char16_t sign, std::u16string_view group) {
-  if (sign != 0) list += sign;
-  list += group;
-}
-
+// A group with the sign before it: the character before its "(", none at the start of the text.
 std::u16string Signed(char16_t sign, std::u16string_view group) {
   std::u16string item;
-  AppendSigned(item, sign, group);
+  item.reserve(group.size() + 1);
+  if (sign != 0) item += sign;
+  item += group;
   return item;
 }
 
 bool IsNumberChar(char16_t c) { return NumberCharIndex(c) != npos; }
 
 // Character classes for counting runs of several sets in one pass: bit k of a character's entry says whether it
-// belongs to set k. A set given as the complement of a text (for CountGaps) holds every character outside it.
-struct ClassSet {
-  std::u16string_view Chars;
-  bool Complement = false;
-};
+// belongs to set k.
 
 template <std::size_t N>
 struct ClassTable {
@@ -51,7 +45,7 @@ struct ClassTable {
 };
 
 template <std::size_t N>
-constexpr ClassTable<N> MakeClassTable(const std::array<ClassSet, N>& sets) {
+constexpr ClassTable<N> MakeClassTable(const std::array<RunSet, N>& sets) {
   ClassTable<N> table;
   for (std::size_t k = 0; k < N; ++k) {
     const auto bit = static_cast<std::uint16_t>(1U << k);
@@ -64,114 +58,23 @@ constexpr ClassTable<N> MakeClassTable(const std::array<ClassSet, N>& sets) {
   return table;
 }
 
-// CountRuns (or CountGaps, for a complement) of every set of the table, in one pass over the text.
+// The runs of every set of the table, in one pass over the text.
 template <std::size_t N>
 std::array<std::size_t, N> CountRunsOfEach(const ClassTable<N>& table, std::u16string_view text) {
   std::array<std::size_t, N> counts{};
   unsigned previous = 0;
   for (const char16_t c : text) {
     const unsigned mask = c < 256 ? table.Low[c] : table.High;
-    for (unsigned starts = mask & ~previous; starts != 0; starts &= starts - 1) ++counts[std::countr_zero(starts)];
+    for (unsigned starts = mask & ~previous; starts != 0; starts &= starts - 1) ++counts[static_cast<std::size_t>(std::countr_zero(starts))];
     previous = mask;
   }
   return counts;
 }
 
 
-// The run counts of the table as CountRuns and CountGaps give them one set at a time: the reference.
-template <std::size_t N>
-std::array<std::size_t, N> CountRunsOneByOne(const std::array<ClassSet, N>& sets, std::u16string_view text) {
-  std::array<std::size_t, N> counts{};
-  for (std::size_t k = 0; k < N; ++k) {
-    counts[k] = sets[k].Complement ? CountGaps(sets[k].Chars, text) : CountRuns(sets[k].Chars, text);
-  }
-  return counts;
-}
-
-constexpr std::array<ClassSet, 2> kSignViewSets = {{{u"+"}, {u"-"}}};
-constexpr std::array<ClassSet, 7> kUnsignedSets = {
-    {{OperationEqualsChars}, {u"+"}, {u"-"}, {u"\u00B7"}, {u":"}, {u"/"}, {u"\\"}}};
-constexpr std::array<ClassSet, 6> kNormalFormSets = {
-    {{NumberChars}, {EqualsChars}, {EqualsChars, true}, {LetterChars}, {MidLetterChars}, {EndLetterChars}}};
-constexpr auto kSignViewClasses = MakeClassTable(kSignViewSets);
-constexpr auto kUnsignedClasses = MakeClassTable(kUnsignedSets);
-constexpr auto kNormalFormClasses = MakeClassTable(kNormalFormSets);
-
-// The counts and the lists, from the normal form and the texts derived from it. `reference` counts the runs one
-// set at a time with CountRuns, as breakdown, step 3 in docs/design.md lists them.
-Breakdown Assemble(std::u16string_view normalForm, std::u16string_view unsignedForm, std::u16string_view signView,
-                   std::u16string parentesList, std::u16string ekestList, std::size_t lag, bool reference) {
-  Breakdown b;
-  const auto signs = reference ? CountRunsOneByOne(kSignViewSets, signView) : CountRunsOfEach(kSignViewClasses, signView);
-  const auto operations = reference ? CountRunsOneByOne(kUnsignedSets, unsignedForm)
-                                    : CountRunsOfEach(kUnsignedClasses, unsignedForm);
-  const auto parts = reference ? CountRunsOneByOne(kNormalFormSets, normalForm)
-                               : CountRunsOfEach(kNormalFormClasses, normalForm);
-  b.Med = signs[0];
-  b.Mot = signs[1];
-  b.Ejom = b.Med + b.Mot;
-
-  // Terms, each with its sign: the character before the "(" that encloses it.
-  b.Kest = parts[0];
-  b.KestList.reserve(normalForm.size() + 1);
-  for (std::size_t i = 0; i < normalForm.size(); ++i) {
-    if (!IsNumberChar(normalForm[i]) || (i > 0 && IsNumberChar(normalForm[i - 1]))) continue;
-    std::size_t end = i;
-    while (end < normalForm.size() && IsNumberChar(normalForm[end])) ++end;
-    const char16_t sign = At(normalForm, static_cast<long long>(i) - 1);
-    b.Medkest += sign == u'+' ? 1 : 0;
-    b.Motkest += sign == u'-' ? 1 : 0;
-    AppendSigned(b.KestList, sign, u"(");
-    b.KestList += normalForm.substr(i, end - i);
-    b.KestList += u")#";
-  }
-
-  b.Gjerningar = operations[0];
-  b.Tilleggjingar = operations[1];
-  b.Fratrekkjingar = operations[2];
-  b.Gongingar = operations[3];
-  b.Delingar = operations[4];
-  b.Opphogjingar = operations[5];
-  b.Nedhogjingar = operations[6];
-  b.Samanlikningar = parts[1];
-
-  b.Parentesar = CountOf(normalForm, u'(');
-  for (std::size_t i = 1; i < normalForm.size(); ++i) {
-    if (normalForm[i] != u'(') continue;
-    b.Medparentesar += normalForm[i - 1] == u'+' ? 1 : 0;
-    b.Motparentesar += normalForm[i - 1] == u'-' ? 1 : 0;
-  }
-  b.Lag = lag;
-
-  b.Halvsorn = parts[2];
-  const std::size_t equalsAt = normalForm.find(u'=');
-  for (const char16_t sign : {At(normalForm, 1), equalsAt == npos ? u'\0' : At(normalForm, static_cast<long long>(equalsAt) + 2)}) {
-    b.Medhalvsorn += sign == u'+' ? 1 : 0;
-    b.Mothalvsorn += sign == u'-' ? 1 : 0;
-  }
-
-  b.EkestList = std::move(ekestList);
-  ForEachHashListItem(b.EkestList, [&b](std::u16string_view item) {
-    ++b.Ekest;
-    b.Medekest += At(item, 1) == u'+' ? 1 : 0;
-    b.Motekest += At(item, 1) == u'-' ? 1 : 0;
-  });
-
-  b.Virkarar = parts[3];
-  b.Lufer = parts[4];
-  b.Nufer = parts[5];
-  const long long kest = static_cast<long long>(b.Kest);
-  const long long gjerningar = static_cast<long long>(b.Gjerningar);
-  const long long virkarar = static_cast<long long>(b.Virkarar);
-  b.Sufer = kest + gjerningar - virkarar;
-  b.Vararar = b.Sufer + static_cast<long long>(b.Nufer);
-  b.Kufer = b.Nufer;
-
-  b.GjerningList = SplitRuns(OperationEqualsChars, unsignedForm);
-  b.HalvsornList = SplitGaps(EqualsChars, normalForm);
-  b.ParentesList = std::move(parentesList);
-  return b;
-}
+constexpr auto kSignViewClasses = MakeClassTable(SignViewSets);
+constexpr auto kUnsignedClasses = MakeClassTable(UnsignedFormSets);
+constexpr auto kNormalFormClasses = MakeClassTable(NormalFormSets);
 
 }  // namespace
 
@@ -216,33 +119,106 @@ std::u16string MakeSignView(std::u16string_view normalForm) {
   return std::move(text).Text();
 }
 
+Breakdown AssembleBreakdown(std::u16string_view normalForm, std::u16string_view unsignedForm, const RunCounts& runs,
+                            std::vector<std::u16string> parentesList, std::vector<std::u16string> ekestList,
+                            std::size_t lag) {
+  Breakdown b;
+  const auto& signs = runs.SignView;
+  const auto& operations = runs.UnsignedForm;
+  const auto& parts = runs.NormalForm;
+  b.Med = signs[0];
+  b.Mot = signs[1];
+  b.Ejom = b.Med + b.Mot;
+
+  // Terms, each with its sign: the character before the "(" that encloses it.
+  b.Kest = parts[0];
+  b.KestList.reserve(parts[0]);
+  for (std::size_t i = 0; i < normalForm.size(); ++i) {
+    if (!IsNumberChar(normalForm[i]) || (i > 0 && IsNumberChar(normalForm[i - 1]))) continue;
+    std::size_t end = i;
+    while (end < normalForm.size() && IsNumberChar(normalForm[end])) ++end;
+    const char16_t sign = At(normalForm, static_cast<long long>(i) - 1);
+    b.Medkest += sign == u'+' ? 1U : 0U;
+    b.Motkest += sign == u'-' ? 1U : 0U;
+    std::u16string& item = b.KestList.emplace_back();
+    item.reserve(end - i + 3);
+    if (sign != 0) item += sign;
+    item += u'(';
+    item += normalForm.substr(i, end - i);
+    item += u')';
+  }
+
+  b.Gjerningar = operations[0];
+  b.Tilleggjingar = operations[1];
+  b.Fratrekkjingar = operations[2];
+  b.Gongingar = operations[3];
+  b.Delingar = operations[4];
+  b.Opphogjingar = operations[5];
+  b.Nedhogjingar = operations[6];
+  b.Samanlikningar = parts[1];
+
+  b.Parentesar = CountOf(normalForm, u'(');
+  for (std::size_t i = 1; i < normalForm.size(); ++i) {
+    if (normalForm[i] != u'(') continue;
+    b.Medparentesar += normalForm[i - 1] == u'+' ? 1U : 0U;
+    b.Motparentesar += normalForm[i - 1] == u'-' ? 1U : 0U;
+  }
+  b.Lag = lag;
+
+  b.Halvsorn = parts[2];
+  const std::size_t equalsAt = normalForm.find(u'=');
+  for (const char16_t sign : {At(normalForm, 1), equalsAt == npos ? u'\0' : At(normalForm, static_cast<long long>(equalsAt) + 2)}) {
+    b.Medhalvsorn += sign == u'+' ? 1U : 0U;
+    b.Mothalvsorn += sign == u'-' ? 1U : 0U;
+  }
+
+  b.EkestList = std::move(ekestList);
+  b.Ekest = b.EkestList.size();
+  for (const std::u16string& item : b.EkestList) {
+    b.Medekest += At(item, 1) == u'+' ? 1U : 0U;
+    b.Motekest += At(item, 1) == u'-' ? 1U : 0U;
+  }
+
+  b.Virkarar = parts[3];
+  b.Lufer = parts[4];
+  b.Nufer = parts[5];
+  const long long kest = static_cast<long long>(b.Kest);
+  const long long gjerningar = static_cast<long long>(b.Gjerningar);
+  const long long virkarar = static_cast<long long>(b.Virkarar);
+  b.Sufer = kest + gjerningar - virkarar;
+  b.Vararar = b.Sufer + static_cast<long long>(b.Nufer);
+  b.Kufer = b.Nufer;
+
+  b.GjerningList = RunsOf(OperationEqualsChars, unsignedForm);
+  b.HalvsornList = GapsOf(EqualsChars, normalForm);
+  b.ParentesList = std::move(parentesList);
+  return b;
+}
+
 namespace {
 
 // The walks of breakdown, steps 7 and 8 in docs/design.md, over the match table of a properly nested normal
 // form, its groups in `order`.
-std::u16string ParentesListOf(std::u16string_view normalForm, const std::vector<Paren>& parens,
-                              const std::vector<std::size_t>& order) {
-  std::size_t size = 0;
-  for (const std::size_t g : order) size += parens[parens[g].Partner].Pos - parens[g].Pos + 3;
-  std::u16string list;
-  list.reserve(size);
+std::vector<std::u16string> ParentesListOf(std::u16string_view normalForm, const std::vector<Paren>& parens,
+                                           const std::vector<std::size_t>& order) {
+  std::vector<std::u16string> list;
+  list.reserve(order.size());
   for (const std::size_t g : order) {
     const std::size_t open = parens[g].Pos;
     const std::size_t close = parens[parens[g].Partner].Pos;
-    AppendSigned(list, At(normalForm, static_cast<long long>(open)), normalForm.substr(open, close - open + 1));
-    list += u'#';
+    list.push_back(Signed(At(normalForm, static_cast<long long>(open)), normalForm.substr(open, close - open + 1)));
   }
   return list;
 }
 
-std::u16string EkestListOf(std::u16string_view normalForm, const std::vector<Paren>& parens,
-                           const std::vector<std::size_t>& order) {
-  std::u16string list;
-  const auto text = [&](std::size_t g) {
+std::vector<std::u16string> EkestListOf(std::u16string_view normalForm, const std::vector<Paren>& parens,
+                                        const std::vector<std::size_t>& order) {
+  std::vector<std::u16string> list;
+  const auto signedGroup = [&](std::size_t g) {
     const std::size_t open = parens[g].Pos;
-    return normalForm.substr(open, parens[parens[g].Partner].Pos - open + 1);
+    return Signed(At(normalForm, static_cast<long long>(open)),
+                  normalForm.substr(open, parens[parens[g].Partner].Pos - open + 1));
   };
-  const auto signOf = [&](std::size_t g) { return At(normalForm, static_cast<long long>(parens[g].Pos)); };
   for (const std::size_t g : order) {
     // The children of G: its directly nested groups, each followed inside G by an operation, "=" or G's ")".
     bool multiplicative = false;
@@ -259,16 +235,11 @@ std::u16string EkestListOf(std::u16string_view normalForm, const std::vector<Par
     }
     const bool side = parens[g].Depth == 1;
     if (side && multiplicative) {
-      AppendSigned(list, signOf(g), text(g));
-      list += u'#';
+      list.push_back(signedGroup(g));
     } else if (additive) {
-      for (std::size_t h = g + 1; h < end; h = parens[h].Partner + 1) {
-        AppendSigned(list, signOf(h), text(h));
-        list += u'#';
-      }
+      for (std::size_t h = g + 1; h < end; h = parens[h].Partner + 1) list.push_back(signedGroup(h));
     } else if (side) {
-      AppendSigned(list, signOf(g), text(g));
-      list += u'#';
+      list.push_back(signedGroup(g));
     }
   }
   return list;
@@ -276,133 +247,17 @@ std::u16string EkestListOf(std::u16string_view normalForm, const std::vector<Par
 
 }  // namespace
 
-std::u16string MakeParentesList(std::u16string_view normalForm) {
-  const std::vector<Paren> parens = MatchParentheses(normalForm);
-  if (!ProperlyNested(parens)) return literal::MakeParentesList(normalForm);
-  return ParentesListOf(normalForm, parens, GroupsDeepestFirst(parens));
-}
-
-std::u16string MakeEkestList(std::u16string_view normalForm) {
-  const std::vector<Paren> parens = MatchParentheses(normalForm);
-  if (!ProperlyNested(parens)) return literal::MakeEkestList(normalForm);
-  return EkestListOf(normalForm, parens, GroupsDeepestFirst(parens));
-}
-
 Breakdown BreakDown(std::u16string_view normalForm) {
   const std::vector<Paren> parens = MatchParentheses(normalForm);
-  if (!ProperlyNested(parens)) return literal::BreakDown(normalForm);
+  assert(ProperlyNested(parens));
   const std::vector<std::size_t> order = GroupsDeepestFirst(parens);
-  return Assemble(normalForm, MakeUnsignedForm(normalForm), MakeSignView(normalForm),
-                  ParentesListOf(normalForm, parens, order), EkestListOf(normalForm, parens, order),
-                  static_cast<std::size_t>(GreatestOpeningDepth(parens)), false);
+  const std::u16string unsignedForm = MakeUnsignedForm(normalForm);
+  const RunCounts runs{CountRunsOfEach(kSignViewClasses, MakeSignView(normalForm)),
+                       CountRunsOfEach(kUnsignedClasses, unsignedForm),
+                       CountRunsOfEach(kNormalFormClasses, normalForm)};
+  return AssembleBreakdown(normalForm, unsignedForm, runs, ParentesListOf(normalForm, parens, order),
+                           EkestListOf(normalForm, parens, order),
+                           static_cast<std::size_t>(GreatestOpeningDepth(parens)));
 }
-
-namespace literal {
-
-namespace {
-
-// The signed groups at depth `depth` of `text`, left to right: the character before each group's
-// "(" followed by the group. `map` is the parenthesis map of `text`, reduced by the walk.
-template <typename Visit>
-void WalkDepth(std::u16string_view text, std::u16string& map, std::u16string_view depth, Visit visit) {
-  while (HoldsDepth(map, depth)) {
-    const long long start = ParenthesisSpanStart(map, depth);
-    const std::u16string group = ParenthesisSpan(text, map, depth);
-    map = DropParenthesisPair(map, depth);
-    visit(At(text, start - 1), group, start);
-  }
-}
-
-// The items that group G at depth d contributes to EkestList, each followed by "#".
-std::u16string EkestItems(char16_t sign, std::u16string_view group, long long d) {
-  std::u16string children;  // each child with its sign, followed by "#"
-  bool multiplicative = false;
-  bool additive = false;
-  std::u16string map = MapParentheses(ParenChars, group);
-  WalkDepth(group, map, u"2", [&](char16_t childSign, const std::u16string& child, long long start) {
-    children += Signed(childSign, child);
-    children += u'#';
-    const char16_t after = At(group, start + static_cast<long long>(child.size()));
-    if (!IsIn(OperationEqualsChars, after)) return;
-    if (IsSign(after)) {
-      additive = true;
-    } else if (after != u'=') {
-      multiplicative = true;
-    }
-  });
-  if (d == 1 && multiplicative) return Signed(sign, group) + u'#';
-  if (additive) return children;
-  if (d == 1) return Signed(sign, group) + u'#';
-  return {};
-}
-
-}  // namespace
-
-std::u16string MakeUnsignedForm(std::u16string_view normalForm) {
-  std::u16string text(normalForm);
-  long long i = 0;
-  const auto erase = [&](long long position) { text.erase(static_cast<std::size_t>(position - 1), 1); };
-  // Until i reaches the length; a run whose i passes the length stops as well.
-  do {
-    ++i;
-    for (const char16_t c : OperationEqualsChars) {
-      if (i >= 2 && At(text, i) == c && IsIn(OperationEqualsChars, At(text, i - 1)) && IsSign(At(text, i))) {
-        erase(i);
-        ++i;
-      }
-    }
-    for (std::size_t k = 0; k < NumberChars.size(); ++k) {
-      if (i >= 3 && At(text, i) == u'(' && IsSign(At(text, i - 1)) && At(text, i - 2) == u'(') {
-        erase(i - 1);
-        ++i;
-      }
-      if (!text.empty() && IsSign(text[0])) {
-        erase(1);
-        ++i;
-      }
-    }
-  } while (i < static_cast<long long>(text.size()));
-  return text;
-}
-
-std::u16string MakeSignView(std::u16string_view normalForm) {
-  std::u16string text(normalForm);
-  const long long n = static_cast<long long>(normalForm.size()) - 1;
-  for (long long i = 1; i <= n; ++i) {
-    if (IsIn(OperationChars, At(text, i)) && IsSign(At(text, i + 1))) text.erase(static_cast<std::size_t>(i - 1), 1);
-  }
-  return text;
-}
-
-std::u16string MakeParentesList(std::u16string_view normalForm) {
-  std::u16string list;
-  std::u16string map = MapParentheses(ParenChars, normalForm);
-  for (long long d = TextToInteger(MaxDepth(ParenChars, normalForm)); d >= 1; --d) {
-    WalkDepth(normalForm, map, IntegerToText(d), [&](char16_t sign, const std::u16string& group, long long) {
-      list += Signed(sign, group);
-      list += u'#';
-    });
-  }
-  return list;
-}
-
-std::u16string MakeEkestList(std::u16string_view normalForm) {
-  std::u16string list;
-  for (long long d = TextToInteger(MaxDepth(ParenChars, normalForm)); d >= 1; --d) {
-    std::u16string map = MapParentheses(ParenChars, normalForm);
-    WalkDepth(normalForm, map, IntegerToText(d), [&](char16_t sign, const std::u16string& group, long long) {
-      list += EkestItems(sign, group, d);
-    });
-  }
-  return list;
-}
-
-Breakdown BreakDown(std::u16string_view normalForm) {
-  return Assemble(normalForm, literal::MakeUnsignedForm(normalForm), literal::MakeSignView(normalForm),
-                  literal::MakeParentesList(normalForm), literal::MakeEkestList(normalForm),
-                  static_cast<std::size_t>(TextToInteger(MaxDepth(ParenChars, normalForm))), true);
-}
-
-}  // namespace literal
 
 }  // namespace sorn

@@ -1,9 +1,13 @@
 // The breakdown ("Oppløysing"): counts of the parts of the normal form and five lists of them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "chars.h"
 
 namespace sorn {
 
@@ -18,26 +22,40 @@ struct Breakdown {
   std::size_t Virkarar = 0, Lufer = 0, Nufer = 0;
   long long Vararar = 0, Sufer = 0;  // sums with a subtraction
   std::size_t Kufer = 0;
-  // HashLists.
-  std::u16string KestList, GjerningList, ParentesList, HalvsornList, EkestList;
+  // The five lists, one report line per item.
+  std::vector<std::u16string> KestList, GjerningList, ParentesList, HalvsornList, EkestList;
 };
 
+// Breakdown, step 1 in docs/design.md: the normal form without its ejom signs. Takes any text.
 std::u16string MakeUnsignedForm(std::u16string_view normalForm);
+// Breakdown, step 2: the normal form without the sign directly after each operation. Takes any text.
 std::u16string MakeSignView(std::u16string_view normalForm);
-// Every group with its sign, deepest first, left to right within a depth.
-std::u16string MakeParentesList(std::u16string_view normalForm);
-// The ekest parts of every group, in the same order of groups.
-std::u16string MakeEkestList(std::u16string_view normalForm);
+// The breakdown of a normal form, which is properly nested.
 Breakdown BreakDown(std::u16string_view normalForm);
 
-// The reference routines (docs/design.md, Reference routines): the steps of breakdown done literally, one
-// deletion at a time, and the walks over the text-encoded parenthesis map. The reference for the ones above.
-namespace literal {
-std::u16string MakeUnsignedForm(std::u16string_view normalForm);
-std::u16string MakeSignView(std::u16string_view normalForm);
-std::u16string MakeParentesList(std::u16string_view normalForm);
-std::u16string MakeEkestList(std::u16string_view normalForm);
-Breakdown BreakDown(std::u16string_view normalForm);
-}  // namespace literal
+// The character sets whose runs breakdown, step 3 counts, in the order the counts take them. A complement holds
+// every character outside Chars: its runs are the gaps between the runs of Chars.
+struct RunSet {
+  std::u16string_view Chars;
+  bool Complement = false;
+};
+inline constexpr std::array<RunSet, 2> SignViewSets = {{{u"+"}, {u"-"}}};
+inline constexpr std::array<RunSet, 7> UnsignedFormSets = {
+    {{OperationEqualsChars}, {u"+"}, {u"-"}, {u"\u00B7"}, {u":"}, {u"/"}, {u"\\"}}};
+inline constexpr std::array<RunSet, 6> NormalFormSets = {
+    {{NumberChars}, {EqualsChars}, {EqualsChars, true}, {LetterChars}, {MidLetterChars}, {EndLetterChars}}};
+
+// The run counts of each set: in the sign view, the unsigned form and the normal form.
+struct RunCounts {
+  std::array<std::size_t, SignViewSets.size()> SignView{};
+  std::array<std::size_t, UnsignedFormSets.size()> UnsignedForm{};
+  std::array<std::size_t, NormalFormSets.size()> NormalForm{};
+};
+
+// The counts and lists of the breakdown from the normal form, its unsigned form, the run counts, the lists of
+// groups (ParentesList) and of ekest parts (EkestList), and the number of layers.
+Breakdown AssembleBreakdown(std::u16string_view normalForm, std::u16string_view unsignedForm, const RunCounts& runs,
+                            std::vector<std::u16string> parentesList, std::vector<std::u16string> ekestList,
+                            std::size_t lag);
 
 }  // namespace sorn

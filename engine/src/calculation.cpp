@@ -22,18 +22,14 @@ namespace sorn {
 
 namespace {
 
-// RekningList as its HashList text, or handed item by item to a sink. A handed item waits: only when N is about to
-// change (every change of N writes a new item) is it known not to be the last, which carries no "=".
+// The list of calculation lines, handed item by item to a sink. An item waits: only when N is about to change
+// (every change of N writes a new item) is it known not to be the last, which carries no "=".
 class Lines {
  public:
-  Lines(std::u16string_view numberSide, ItemSink* sink, StepRecorder* recorder)
+  Lines(std::u16string_view numberSide, ItemSink& sink, StepRecorder* recorder)
       : n_(numberSide), sink_(sink), recorder_(recorder) {
-    if (sink_ != nullptr) {
-      if (recorder_ != nullptr) recorder_->Note(StepNote{StepKind::Unknown, {}, 0, {}});
-      sink_->Add(u"+(x)=");
-    } else {
-      list_ = u"+(x)=#";
-    }
+    if (recorder_ != nullptr) recorder_->Note(StepNote{StepKind::Unknown, {}, 0, {}});
+    sink_.Add(u"+(x)=");
     Next(StepNote{StepKind::NumberSide, {}, 0, {}});
     Append();
     count_ = 0;
@@ -51,7 +47,7 @@ class Lines {
   std::u16string& Change() {
     if (waiting_) {
       if (recorder_ != nullptr) recorder_->Note(std::move(waiting_note_));
-      sink_->Add(n_, u"=");
+      sink_.Add(n_, u"=");
       waiting_ = false;
     }
     return n_;
@@ -66,13 +62,8 @@ class Lines {
 
   // N + "=" as the next item.
   void Append() {
-    if (sink_ != nullptr) {
-      waiting_ = true;
-      if (recorder_ != nullptr) waiting_note_ = std::move(next_);
-    } else {
-      list_ += n_;
-      list_ += u"=#";
-    }
+    waiting_ = true;
+    if (recorder_ != nullptr) waiting_note_ = std::move(next_);
     ++count_;
   }
 
@@ -87,21 +78,20 @@ class Lines {
   }
 
   Calculation Finish() {
-    if (sink_ != nullptr) {
-      if (recorder_ != nullptr) recorder_->Note(std::move(waiting_note_));
-      sink_->Add(n_);  // the last item, without its "="
-      waiting_ = false;
-    } else {
-      list_.erase(list_.size() - 2, 1);  // the "=" of the last item
-    }
-    return {std::move(list_), count_, u"+(x)=" + n_};
+    if (recorder_ != nullptr) recorder_->Note(std::move(waiting_note_));
+    sink_.Add(n_);  // the last item, without its "="
+    waiting_ = false;
+    std::u16string utfall;
+    utfall.reserve(5 + n_.size());
+    utfall += u"+(x)=";
+    utfall += n_;
+    return {count_, std::move(utfall)};
   }
 
  private:
   std::u16string n_;
-  std::u16string list_;
   std::size_t count_ = 0;
-  ItemSink* sink_;
+  ItemSink& sink_;
   bool waiting_ = false;  // N is an item not yet handed over
   // The steps as data, when they are recorded: the note of the next item, and of the item waiting.
   StepRecorder* recorder_;
@@ -174,52 +164,12 @@ void EvaluateGroup(Lines& lines, std::size_t p, std::size_t length) {
   }
 }
 
-// Calculation, step 5 in docs/design.md done literally: the group is read again for every line.
-void EvaluateGroupAsWritten(Lines& lines, std::size_t p, std::size_t length) {
-  const std::u16string& n = lines.N();
-  for (;;) {
-    const std::u16string group = n.substr(p, length);
-    const std::vector<Operand> operands = OperandsOf(group);
-    if (operands.empty()) throw std::logic_error("the operand group is a leaf");
-    std::u16string result;
-    if (operands.size() == 1) {
-      // A group around one signed number stands for that number.
-      result = SignedNumber(group, operands[0]);
-    } else {
-      const OperationResult r =
-          literal::Operate(operands[1].Operation, SignedNumber(group, operands[0]), SignedNumber(group, operands[1]));
-      result = r.Sign;
-      result += r.Number;
-    }
-    std::u16string replacement(1, result.front());
-    replacement += u'(';
-    replacement.append(result, 1);
-    replacement += u')';
-    const bool last = operands.size() <= 2;
-    if (!last) {
-      replacement.insert(0, 1, u'(');
-      replacement.append(group, operands[1].End);
-    }
-    lines.Change().replace(p, length, replacement);
-    length = replacement.size();
-    lines.Append();
-    if (last) {
-      // The sign pair lines: never across the operation that stands directly after ")".
-      for (std::size_t q = p; q >= 1 && IsSign(n[q - 1]) && IsSign(n[q]) && !(q >= 2 && n[q - 2] == u')'); --q) {
-        lines.PairAt(q - 1);
-      }
-      return;
-    }
-  }
-}
+}  // namespace
 
-using Evaluate = void (*)(Lines&, std::size_t, std::size_t);
-
-Calculation CalculateStepsWith(std::u16string_view finalEquation, ItemSink* sink, Evaluate evaluate,
-                               StepRecorder* recorder) {
+Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items, StepRecorder* recorder) {
   const std::size_t equals = finalEquation.find(u'=');
   if (equals == std::u16string_view::npos) throw std::logic_error("not an equation");
-  Lines lines(finalEquation.substr(equals + 1), sink, recorder);
+  Lines lines(finalEquation.substr(equals + 1), items, recorder);
   const std::u16string& n = lines.N();
   for (;;) {
     std::vector<Paren>& parens = lines.Buffers.Parens;
@@ -244,24 +194,10 @@ Calculation CalculateStepsWith(std::u16string_view finalEquation, ItemSink* sink
       throw std::logic_error("no operand group at the working depth");
     }
     const std::size_t p = parens[g].Pos;
-    evaluate(lines, p, parens[parens[g].Partner].Pos - p + 1);
+    EvaluateGroup(lines, p, parens[parens[g].Partner].Pos - p + 1);
     if (d == 1) break;
   }
   return lines.Finish();
-}
-
-}  // namespace
-
-Calculation CalculateSteps(std::u16string_view finalEquation) {
-  return CalculateStepsWith(finalEquation, nullptr, EvaluateGroup, nullptr);
-}
-
-Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items, StepRecorder* recorder) {
-  return CalculateStepsWith(finalEquation, &items, EvaluateGroup, recorder);
-}
-
-Calculation literal::CalculateSteps(std::u16string_view finalEquation) {
-  return CalculateStepsWith(finalEquation, nullptr, EvaluateGroupAsWritten, nullptr);
 }
 
 }  // namespace sorn

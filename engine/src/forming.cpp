@@ -28,6 +28,7 @@
 #include "forming.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -116,8 +117,7 @@ std::u16string TimesFactors(std::u16string_view n, const std::vector<std::u16str
 
 // The value that the calculation steps work out for a signed group (after their cuts), or nothing when they end
 // with an error or a refusal: such an outcome is left to the calculation steps, which meet it in their own order.
-// `reference` takes the literal calculation steps.
-std::optional<long double> WorkedOut(std::u16string_view signedGroup, bool reference) {
+std::optional<long double> WorkedOut(std::u16string_view signedGroup, FormingList& list) {
   try {
     const SignedGroup split = SplitSignedGroup(signedGroup);
     if (split.Group.find(u'(', 1) == std::u16string_view::npos) {
@@ -126,9 +126,9 @@ std::optional<long double> WorkedOut(std::u16string_view signedGroup, bool refer
       number += split.Group.substr(1, split.Group.size() - 2);
       return ValueOf(number);
     }
-    const std::u16string equation = u"+(x)=" + std::u16string(signedGroup);
-    NoSink lines;
-    const Calculation value = reference ? literal::CalculateSteps(equation) : CalculateSteps(equation, lines);
+    std::u16string equation = u"+(x)=";
+    equation += signedGroup;
+    const Calculation value = list.Calculate(equation);
     // UtfallText is +(x)= and one signed number.
     std::u16string number = value.UtfallText.substr(5, 1);
     number += std::u16string_view(value.UtfallText).substr(7, value.UtfallText.size() - 8);
@@ -139,8 +139,8 @@ std::optional<long double> WorkedOut(std::u16string_view signedGroup, bool refer
   return std::nullopt;
 }
 
-bool WorksOutZero(std::u16string_view signedGroup, bool reference) {
-  const std::optional<long double> value = WorkedOut(signedGroup, reference);
+bool WorksOutZero(std::u16string_view signedGroup, FormingList& list) {
+  const std::optional<long double> value = WorkedOut(signedGroup, list);
   return value && *value == 0;
 }
 
@@ -156,7 +156,8 @@ struct Formed {
 };
 
 // Forming, step 3 in docs/design.md, for an x side S + X whose X holds operands.
-Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_view n, bool reference, bool noting) {
+Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_view n, FormingList& list,
+                 bool noting) {
   const std::vector<Operand> operands = OperandsOf(x);
   std::size_t xAt = operands.size();
   for (std::size_t i = 0; i < operands.size(); ++i) {
@@ -220,10 +221,10 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       // x in the dividend of a divisor that works out 0, or x as the divisor of a dividend that works out 0 under
       // a number side that does not, has no x: the run ends as that division ends.
       for (std::size_t i = xAt + 1; i < operands.size(); ++i) {
-        if (WorksOutZero(operands[i].Text(x), reference)) FailDivisionByZero();
+        if (WorksOutZero(operands[i].Text(x), list)) FailDivisionByZero();
       }
-      if (xAt > 0 && WorksOutZero(Joined(others(0, xAt), u':'), reference)) {
-        const std::optional<long double> number = WorkedOut(n, reference);
+      if (xAt > 0 && WorksOutZero(Joined(others(0, xAt), u':'), list)) {
+        const std::optional<long double> number = WorkedOut(n, list);
         if (number && *number != 0) FailDivisionByZero();
       }
       formed.XTerm = std::u16string(s) + std::u16string(xOperand);
@@ -256,13 +257,13 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       if (!power) {
         // A root of index 0 is a division by zero (1 ÷ 0), whatever the number side.
         for (const std::u16string_view index : after) {
-          if (WorksOutZero(index, reference)) FailDivisionByZero();
+          if (WorksOutZero(index, list)) FailDivisionByZero();
         }
         // Only a root of an even index is never negative: x\2 = -3 has no x, x\3 = -2 has x = -8.
         if (!guarded) {
-          const std::optional<long double> number = WorkedOut(n, reference);
+          const std::optional<long double> number = WorkedOut(n, list);
           if (number && *number < 0) {
-            const std::optional<long double> index = WorkedOut(after.front(), reference);
+            const std::optional<long double> index = WorkedOut(after.front(), list);
             if (index && IsEvenWhole(*index)) throw Refusal{Rule::RootOfNegative};
           }
         }
@@ -271,7 +272,7 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
       // +(+(M inverse a_k) inverse a_k-1)... written out in one pass.
       const char16_t inverse = power ? u'\\' : u'/';
       std::u16string& m = formed.NumberSide;
-      for (std::size_t k = 0; k < after.size() + (guarded ? 1 : 0); ++k) m += u"+(";
+      for (std::size_t k = 0; k < after.size() + (guarded ? 1U : 0U); ++k) m += u"+(";
       if (minus) m += u'-';
       m += n;
       if (guarded) m += u"\\+(1))";
@@ -286,98 +287,46 @@ Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_vi
   return formed;
 }
 
-// An equation without "#" can only occur inside one item. An item with one "=" holds an equation with one "="
-// only with the two "=" aligned; if the equation's one "x" stands before its "=" and the item's one "x" before
-// its own, the two "x" must align as well, so they stand at the same distance before the "=". An item whose one
-// "x" stands after its "=" cannot hold such an equation. Any other item or equation is searched in full.
-struct Shape {
-  std::size_t Equals = 0, EqualsCount = 0, X = 0, XCount = 0, HashCount = 0;
-  bool Regular() const { return EqualsCount == 1 && XCount == 1; }
-  bool XBeforeEquals() const { return Regular() && X < Equals; }
-};
-
-Shape ShapeOf(std::u16string_view text) {
-  Shape shape;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    switch (text[i]) {
-      case u'=':
-        shape.Equals = i;
-        ++shape.EqualsCount;
-        break;
-      case u'x':
-        shape.X = i;
-        ++shape.XCount;
-        break;
-      case u'#':
-        ++shape.HashCount;
-        break;
-      default:
-        break;
-    }
-  }
-  return shape;
-}
-
-
-// How step 5 finds out whether the list text already contains the equation it writes.
-enum class ListCheck {
-  WholeText,  // a search of the whole list text: the reference
-  Index,      // the list text with a StepIndex of its items
-  Streamed,   // no list text: the items go to a sink as they are written (see Steps::Contains)
-};
-
-// Step 5 could not tell, without the list text, whether the list contains the equation.
-struct ListTextNeeded {
-  std::size_t Handed;  // the items already handed to the sink
-};
-
-// Builds SkapingList and its count from the current equation on.
+// Keeps the equation being written and counts the items; the list itself is kept by a FormingList.
 class Steps {
  public:
-  Steps(std::u16string_view normalForm, ListCheck check, ItemSink* sink, StepRecorder* recorder)
-      : equation_(normalForm), check_(check), sink_(sink), recorder_(recorder) {
-    Next(StepKind::FirstLine);
-    AddItem();
-    if (firstHeld_) first_ = normalForm;  // equation_ changes; the caller's normal form does not
+  Steps(std::u16string_view normalForm, FormingList& list)
+      : equation_(normalForm), list_(list), noting_(list.Noting()) {
+    list_.Start(equation_, StepNote{StepKind::FirstLine, {}, 0, {}});
   }
 
   std::u16string& Equation() { return equation_; }
+  bool Noting() const { return noting_; }
 
-  // What the next item appended does; kept only when the steps are recorded.
+  // What the next item appended does; kept only when the steps are noted.
   void Next(StepKind kind) {
-    if (recorder_ != nullptr) next_ = StepNote{kind, {}, 0, {}};
+    if (noting_) next_ = StepNote{kind, {}, 0, {}};
   }
   void Next(StepNote&& note) {
-    if (recorder_ != nullptr) next_ = std::move(note);
+    if (noting_) next_ = std::move(note);
   }
 
-  // Step 5: appended unless the list text already contains it. `previous` is the equation before this one.
+  // Step 5: appended unless the list already contains it. `previous` is the equation before this one.
   void WriteUnlessContained(std::u16string_view previous) {
-    if (!Contains(previous)) Append();
+    if (!list_.Contains(equation_, previous)) Append();
   }
 
   void Append() {
-    AddItem();
+    list_.Append(equation_, std::move(next_));
     ++count_;
   }
 
   // Step 4: the one equation that replaces the whole list.
   void ReplaceAll(std::u16string equation, StepKind kind) {
-    Next(kind);
     equation_ = std::move(equation);
-    list_.clear();
-    index_.Clear();
-    firstHeld_ = false;
-    irregularItems_ = 0;
-    tails_.clear();
-    AddItem();
+    list_.Start(equation_, StepNote{kind, {}, 0, {}});
     count_ = 0;
   }
 
   // Replaces the two sign characters at 0-based position i by the sign pair rule and appends the result.
   void PairAt(std::size_t i) {
     const char16_t sign = SignPairAt(equation_, i);
-    if (recorder_ != nullptr) {
+    if (noting_) {
       next_ = StepNote{StepKind::SignRemoval, {std::u16string(1, equation_[i]), std::u16string(1, equation_[i + 1])}, 0,
                        std::u16string(1, sign)};
     }
@@ -385,96 +334,17 @@ class Steps {
     Append();
   }
 
-  // The items handed to the sink so far.
-  std::size_t Handed() const { return handed_; }
-
   Forming Finish() {
-    HandFirst();
-    return {std::move(list_), count_, std::move(equation_)};
+    list_.Finish();
+    return {count_, std::move(equation_)};
   }
 
  private:
-  bool Contains(std::u16string_view previous) const {
-    switch (check_) {
-      case ListCheck::WholeText:
-        return list_.find(equation_) != std::u16string::npos;
-      case ListCheck::Index:
-        return index_.Contains(list_, equation_);
-      case ListCheck::Streamed:
-        break;
-    }
-    // The equation before this one is always in the list: it was written, or found there, or is the first item.
-    if (equation_ == previous) return true;
-    // Otherwise, as StepIndex answers it, with the items' shapes only: an equation with one "=" and one "x" before
-    // it can only lie in an item whose one "x" stands at the same distance before its "=", and there it must be
-    // compared with the item's text. Each pass peels a layer from around x and every other step only deletes, so
-    // no earlier item has that distance; should one have it, the list text is needed after all.
-    const Shape shape = ShapeOf(equation_);
-    if (shape.HashCount != 0 || !shape.XBeforeEquals() || irregularItems_ != 0 ||
-        std::binary_search(tails_.begin(), tails_.end(), shape.Equals - shape.X)) {
-      throw ListTextNeeded{handed_};
-    }
-    return false;
-  }
-
-  void AddItem() {
-    switch (check_) {
-      case ListCheck::WholeText:
-        break;
-      case ListCheck::Index:
-        index_.Add(equation_, list_.size());
-        break;
-      case ListCheck::Streamed: {
-        const Shape shape = ShapeOf(equation_);
-        if (!shape.Regular()) ++irregularItems_;
-        if (shape.XBeforeEquals()) {
-          // Kept sorted; the distances mostly shrink from item to item, so they mostly go at the front.
-          const std::size_t tail = shape.Equals - shape.X;
-          const auto at = std::lower_bound(tails_.begin(), tails_.end(), tail);
-          if (at == tails_.end() || *at != tail) tails_.insert(at, tail);
-        }
-        // The first item waits: step 4 may replace it.
-        if (!firstHeld_ && handed_ == 0) {
-          firstHeld_ = true;
-          first_ = equation_;  // after step 4 the final equation, which stays until Finish hands it over
-          if (recorder_ != nullptr) firstNote_ = std::move(next_);
-          return;
-        }
-        HandFirst();
-        if (recorder_ != nullptr) recorder_->Note(std::move(next_));
-        sink_->Add(equation_);
-        ++handed_;
-        return;
-      }
-    }
-    list_ += equation_;
-    list_ += u'#';
-  }
-
-  void HandFirst() {
-    if (!firstHeld_) return;
-    firstHeld_ = false;
-    if (recorder_ != nullptr) recorder_->Note(std::move(firstNote_));
-    sink_->Add(first_);
-    ++handed_;
-  }
-
   std::u16string equation_;
-  std::u16string list_;
+  FormingList& list_;
+  bool noting_;
+  StepNote next_;  // the note of the next item, when the steps are noted
   std::size_t count_ = 0;
-  ListCheck check_;
-  StepIndex index_;
-  // The streamed list.
-  ItemSink* sink_;
-  std::size_t handed_ = 0;
-  bool firstHeld_ = false;
-  std::u16string_view first_;
-  std::size_t irregularItems_ = 0;
-  std::vector<std::size_t> tails_;  // the distances from "x" to "=" of the items, sorted
-  // The steps as data, when they are recorded: the note of the next item, and of the first item while it waits.
-  StepRecorder* recorder_;
-  StepNote next_;
-  StepNote firstNote_;
 };
 
 // Steps 6 to 8.
@@ -500,8 +370,108 @@ void Tidy(Steps& steps) {
   }
 }
 
-Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink* sink, StepRecorder* recorder) {
-  Steps steps(normalForm, check, sink, recorder);
+// The distance from the one "x" of an equation to its one "=" when the "x" stands before it; npos otherwise.
+[[maybe_unused]] std::size_t XTail(std::u16string_view equation) {
+  const std::size_t x = equation.find(u'x');
+  const std::size_t equals = equation.find(u'=');
+  return x < equals ? equals - x : std::u16string_view::npos;
+}
+
+// The list of FormSteps: each item goes to the sink as it is written, but the first, which waits because step 4
+// may replace it.
+//
+// Step 5 without the list text. Every normal form of a checked equation has one "=" and one "x" and no "#", and so
+// has every item. Such an equation can only lie inside an item with its "=" on the item's "=", and so its "x" on
+// the item's "x": the two "x" stand at the same distance before the "=" (an item whose "x" stands after its "="
+// cannot hold it). Each pass writes the x term of an operand inside the x group it starts from, which is shorter
+// behind its "x" by at least that group's ")"; step 4 writes the equation it starts from again, when "x" stands
+// first; steps 6 to 8 delete characters or insert behind the "=". So the distances never grow from item to item,
+// and the equation of step 5 is either the one the pass started from (the last item) or has "x" closer to "=" than
+// every item before it: the list contains it exactly when it is that equation. Any other text (FormSteps accepts
+// any normal form) is searched for in the list text, which the list then keeps.
+class StreamedList final : public FormingList {
+ public:
+  StreamedList(std::u16string_view normalForm, ItemSink& sink, StepRecorder* recorder)
+      : sink_(sink), recorder_(recorder) {
+    std::size_t equals = 0;
+    std::size_t xs = 0;
+    std::size_t hashes = 0;
+    for (const char16_t c : normalForm) {
+      equals += c == u'=' ? 1U : 0U;
+      xs += c == u'x' ? 1U : 0U;
+      hashes += c == u'#' ? 1U : 0U;
+    }
+    keepText_ = equals != 1 || xs != 1 || hashes != 0;
+  }
+
+  void Start(std::u16string_view equation, StepNote&& note) override {
+    assert(!handedOver_);  // step 4 comes only in the first pass, before any step is written
+    first_.assign(equation);
+    firstNote_ = std::move(note);
+    waiting_ = true;
+    if (keepText_) {
+      text_.assign(equation);
+      text_ += u'#';
+    }
+#ifndef NDEBUG
+    smallestTail_ = XTail(equation);
+#endif
+  }
+
+  void Append(std::u16string_view equation, StepNote&& note) override {
+    HandFirst();
+    if (recorder_ != nullptr) recorder_->Note(std::move(note));
+    sink_.Add(equation);
+    handedOver_ = true;
+    if (keepText_) {
+      text_ += equation;
+      text_ += u'#';
+    }
+#ifndef NDEBUG
+    smallestTail_ = std::min(smallestTail_, XTail(equation));
+#endif
+  }
+
+  bool Contains(std::u16string_view equation, std::u16string_view previous) override {
+    if (keepText_) return text_.find(equation) != std::u16string::npos;
+    assert(equation == previous || XTail(equation) < smallestTail_);
+    return equation == previous;
+  }
+
+  Calculation Calculate(std::u16string_view finalEquation) override {
+    NoSink lines;
+    return CalculateSteps(finalEquation, lines);
+  }
+
+  void Finish() override { HandFirst(); }
+
+  bool Noting() const override { return recorder_ != nullptr; }
+
+ private:
+  void HandFirst() {
+    if (!waiting_) return;
+    waiting_ = false;
+    if (recorder_ != nullptr) recorder_->Note(std::move(firstNote_));
+    sink_.Add(first_);
+  }
+
+  ItemSink& sink_;
+  StepRecorder* recorder_;
+  StepNote firstNote_;
+  bool keepText_ = false;  // the items are kept as a list text, each followed by "#"
+  std::u16string text_;
+  std::u16string first_;
+  bool waiting_ = false;
+  bool handedOver_ = false;
+#ifndef NDEBUG
+  std::size_t smallestTail_ = std::u16string_view::npos;
+#endif
+};
+
+}  // namespace
+
+Forming FormStepsWith(std::u16string_view normalForm, FormingList& list) {
+  Steps steps(normalForm, list);
   std::u16string current;  // the equation the pass starts from; the buffer serves every pass
   for (;;) {
     // Step 2: split.
@@ -523,14 +493,17 @@ Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink*
     if (x == u"(x)") {
       // Step 4: nothing to form.
       if (s == u"+") {
-        steps.ReplaceAll(u"+(x)=" + std::u16string(numberSide), xLeft ? StepKind::FirstLine : StepKind::SidesSwapped);
+        std::u16string only = u"+(x)=";
+        only += numberSide;
+        steps.ReplaceAll(std::move(only), xLeft ? StepKind::FirstLine : StepKind::SidesSwapped);
         return steps.Finish();
       }
-      formed.XTerm = std::u16string(s) + u"(x)";
+      formed.XTerm = s;
+      formed.XTerm += u"(x)";
       formed.NumberSide = numberSide;
       formed.Note.Kind = StepKind::SidesSwapped;
     } else {
-      formed = FormLayer(s, x, numberSide, check == ListCheck::WholeText, recorder != nullptr);  // step 3
+      formed = FormLayer(s, x, numberSide, list, steps.Noting());  // step 3
     }
     // Step 5: write.
     std::u16string& written = steps.Equation();
@@ -547,58 +520,9 @@ Forming FormStepsWith(std::u16string_view normalForm, ListCheck check, ItemSink*
   }
 }
 
-}  // namespace
-
-Forming FormSteps(std::u16string_view normalForm) {
-  return FormStepsWith(normalForm, ListCheck::Index, nullptr, nullptr);
-}
-
 Forming FormSteps(std::u16string_view normalForm, ItemSink& items, StepRecorder* recorder) {
-  try {
-    return FormStepsWith(normalForm, ListCheck::Streamed, &items, recorder);
-  } catch (const ListTextNeeded& needed) {
-    // The same steps made again with the list text: their first items are those already handed over.
-    Forming forming = FormStepsWith(normalForm, ListCheck::Index, nullptr, nullptr);
-    const std::vector<std::u16string_view> all = HashListItems(forming.SkapingList);
-    for (std::size_t k = needed.Handed; k < all.size(); ++k) items.Add(all[k]);
-    forming.SkapingList.clear();
-    return forming;
-  }
-}
-
-Forming literal::FormSteps(std::u16string_view normalForm) {
-  return FormStepsWith(normalForm, ListCheck::WholeText, nullptr, nullptr);
-}
-
-void StepIndex::Clear() {
-  irregular_.clear();
-  byTail_.clear();
-}
-
-void StepIndex::Add(std::u16string_view item, std::size_t begin) {
-  const std::size_t length = item.size();
-  const Shape shape = ShapeOf(item);
-  if (!shape.Regular()) {
-    irregular_.push_back({begin, length, 0});
-  } else if (shape.XBeforeEquals()) {
-    byTail_[shape.Equals - shape.X].push_back({begin, length, shape.Equals});
-  }
-}
-
-bool StepIndex::Contains(std::u16string_view list, std::u16string_view equation) const {
-  const Shape shape = ShapeOf(equation);
-  if (shape.HashCount != 0 || !shape.XBeforeEquals()) return list.find(equation) != std::u16string_view::npos;
-  for (const Item& item : irregular_) {
-    if (list.substr(item.Begin, item.Length).find(equation) != std::u16string_view::npos) return true;
-  }
-  const auto candidates = byTail_.find(shape.Equals - shape.X);
-  if (candidates == byTail_.end()) return false;
-  const std::size_t after = equation.size() - shape.Equals;  // the "=" and what follows it
-  for (const Item& item : candidates->second) {
-    if (item.Equals < shape.Equals || item.Length - item.Equals < after) continue;
-    if (list.substr(item.Begin + item.Equals - shape.Equals, equation.size()) == equation) return true;
-  }
-  return false;
+  StreamedList list(normalForm, items, recorder);
+  return FormStepsWith(normalForm, list);
 }
 
 }  // namespace sorn

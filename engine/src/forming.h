@@ -2,56 +2,50 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "calculation.h"
+#include "step_recorder.h"
 #include "text_lists.h"
 
 namespace sorn {
 
-class StepRecorder;
-
 struct Forming {
-  std::u16string SkapingList;   // HashList of equations, the first the normal form
   std::size_t Skapingar = 0;    // items appended after the first
   std::u16string FinalEquation; // begins with +(x)=
 };
 
-// Throws Refusal when x is an exponent or a root index.
-Forming FormSteps(std::u16string_view normalForm);
-// The same steps with each item of SkapingList handed to `items` as it is written, in place of the list text:
-// the result's SkapingList stays empty.
-// With a recorder, each item's note (what its step did) goes to it just before the item goes to `items`.
+// From a normal form: each item of the list of forming equations ("Skaping:", the first the normal form) is handed
+// to `items` as it is written. With a recorder, each item's note (what its step did) goes to it just before the
+// item goes to `items`. Throws Refusal when x is an exponent or a root index.
 Forming FormSteps(std::u16string_view normalForm, ItemSink& items, StepRecorder* recorder = nullptr);
 
-// Whether the text of a HashList contains an equation, as a substring test on the whole list text, answered
-// from an index of its items: only the items that could hold the equation are read.
-class StepIndex {
+// How a run of the forming steps keeps its list of equations and works out a signed group: FormSteps above and the
+// reference forming of engine/reference differ only here.
+class FormingList {
  public:
-  // Forgets every item.
-  void Clear();
-  // Records `item`, which stands in the list text from `begin` on.
-  void Add(std::u16string_view item, std::size_t begin);
-  // Whether `list`, whose items are all recorded, contains `equation`.
-  bool Contains(std::u16string_view list, std::u16string_view equation) const;
+  // The list becomes this one item: the first one, or the equation of forming, step 4. `note` says what the item's
+  // step did; it is made only where Noting says so.
+  virtual void Start(std::u16string_view equation, StepNote&& note) = 0;
+  // Appends an item.
+  virtual void Append(std::u16string_view equation, StepNote&& note) = 0;
+  // Whether the items' notes are wanted.
+  virtual bool Noting() const = 0;
+  // Forming, step 5 in docs/design.md: whether the list already contains `equation` as a part of its text.
+  // `previous`, the equation the pass started from, is always in the list.
+  virtual bool Contains(std::u16string_view equation, std::u16string_view previous) = 0;
+  // The calculation steps on +(x)= and a number side, for the checks of forming, step 3.
+  virtual Calculation Calculate(std::u16string_view finalEquation) = 0;
+  // The last item has been appended.
+  virtual void Finish() = 0;
 
- private:
-  struct Item {
-    std::size_t Begin = 0;
-    std::size_t Length = 0;
-    std::size_t Equals = 0;  // the offset of its one "=" in the item
-  };
-  std::vector<Item> irregular_;  // items without exactly one "=" and one "x"
-  // Items with one "=" and one "x" before it, by the distance from their "x" to their "=".
-  std::unordered_map<std::size_t, std::vector<Item>> byTail_;
+ protected:
+  ~FormingList() = default;
 };
 
-// The forming steps with the check of forming, step 5 in docs/design.md made as a search of the whole list text:
-// the reference.
-namespace literal {
-Forming FormSteps(std::u16string_view normalForm);
-}  // namespace literal
+// The forming steps with the list kept by `list`.
+Forming FormStepsWith(std::u16string_view normalForm, FormingList& list);
 
 }  // namespace sorn

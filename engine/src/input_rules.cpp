@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "chars.h"
-#include "text_lists.h"
 
 // Every rule reads the equation s with 1-based positions through At(s, i), which gives 0 ("no character") outside
 // the text, so a neighbour test at either end of s simply fails. Each rule is one pass over s: linear in its length.
@@ -46,7 +45,7 @@ bool IsNumberChar(char16_t c) { return Numbers.Holds(c); }
 
 std::size_t Occurrences(Text s, char16_t c) {
   std::size_t count = 0;
-  for (char16_t d : s) count += (d == c) ? 1 : 0;
+  for (char16_t d : s) count += (d == c) ? 1U : 0U;
   return count;
 }
 
@@ -107,7 +106,7 @@ std::optional<Rule> CheckPoints(Text s) {
     if (At(s, run.First) == u'.') return Rule::NoLeadingPoint;
     if (At(s, run.Last) == u'.') return Rule::NoTrailingPoint;
     std::size_t points = 0;
-    for (Pos i = run.First; i <= run.Last; ++i) points += (At(s, i) == u'.') ? 1 : 0;
+    for (Pos i = run.First; i <= run.Last; ++i) points += (At(s, i) == u'.') ? 1U : 0U;
     if (points >= 2) return Rule::OnePoint;
     return std::nullopt;
   });
@@ -214,13 +213,15 @@ std::optional<Rule> CheckLoneNumbers(Text s) {
 
 // Rule 21 on one side: its only term stands with its sign inside parentheses, as in (-5) or -(+x).
 bool BreaksNoParensAroundLoneTerm(Text side) {
-  if (CountRuns(NumberChars, side) != 1) return false;
-  std::optional<NumberRun> only;
-  CheckNumberRuns(side, [&only](NumberRun run) -> std::optional<Rule> {
+  std::size_t runs = 0;
+  NumberRun only{0, 0};
+  CheckNumberRuns(side, [&](NumberRun run) -> std::optional<Rule> {
+    ++runs;
     only = run;
     return std::nullopt;
   });
-  return IsSign(At(side, only->First - 1)) && At(side, only->First - 2) == u'(' && At(side, only->Last + 1) == u')';
+  if (runs != 1) return false;
+  return IsSign(At(side, only.First - 1)) && At(side, only.First - 2) == u'(' && At(side, only.Last + 1) == u')';
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace sorn {
 
 // The first broken rule: double parentheses, then the layers x side first, deepest first, left to right.
+// Only after CheckSideRules passed: rules 6 and 15 make each side, and so the equation, properly nested.
 std::optional<Rule> CheckLayerRules(std::u16string_view equation);
 
 // The outer pair of a double parenthesis: the 1-based positions of its "(" and of its ")".
@@ -22,15 +23,12 @@ struct OuterPair {
 };
 // The first pair (i, j) of the candidate scan over the parenthesis map of `text` that is a double
 // parenthesis: two "(" with at most one character between them whose inner group's ")" directly
-// precedes the outer ")", the "=" not inside. Nothing when the text has none.
+// precedes the outer ")", the "=" not inside. Nothing when the text has none. `text` is properly nested.
 std::optional<OuterPair> FindDoubleParentheses(std::u16string_view text);
 
-// Every pair that the candidate scan finds in a properly nested text, in scan order, from the match table of
-// the text. In such a text the scan's pair (i, j) is exactly: parenthesis i+1 the first inner "(", j its partner.
-std::vector<OuterPair> DoubleParenthesesOfNested(std::u16string_view text, const std::vector<Paren>& parens);
-
 // Calls visit(i, j) for each pair of the candidate scan in a properly nested text: i the outer "(" and j+1 the
-// outer ")", as table indices. Stops when visit returns true.
+// outer ")", as table indices. Stops when visit returns true. In such a text the scan's pair (i, j) is exactly:
+// parenthesis i+1 the first inner "(", j its partner.
 template <typename Visit>
 void ForEachDoubleParenthesis(std::u16string_view text, const std::vector<Paren>& parens, Visit visit) {
   const std::size_t equalsAt = text.find(u'=');
@@ -47,22 +45,10 @@ void ForEachDoubleParenthesis(std::u16string_view text, const std::vector<Paren>
   }
 }
 
-// The layer text of a group: every group nested in it masked by as many "#" as it has characters.
-std::u16string LayerText(std::u16string_view group);
 // The operations of a layer text: its characters of OperationChars once the ejom signs and the
 // group's own parentheses are removed.
 std::u16string LayerOperations(std::u16string_view layerText);
 // The first mixing rule that the operations of one layer break.
 std::optional<Rule> MixingRule(std::u16string_view operations);
-
-// The reference routines (docs/design.md, Reference routines): the steps of the layer check done literally, on
-// the text-encoded parenthesis map and with one deletion at a time: the reference for the ones above, which give
-// the same results in linear time.
-namespace literal {
-std::optional<Rule> CheckLayerRules(std::u16string_view equation);
-std::optional<OuterPair> FindDoubleParentheses(std::u16string_view text);
-std::u16string LayerText(std::u16string_view group);
-std::u16string LayerOperations(std::u16string_view layerText);
-}  // namespace literal
 
 }  // namespace sorn

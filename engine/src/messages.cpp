@@ -13,6 +13,13 @@ std::u16string NotAValidFloatText(std::u16string_view text) {
   return result;
 }
 
+std::u16string InternalErrorText(std::string_view what) {
+  std::u16string text = u"Internal error: ";
+  // The texts of the engine's own exceptions are ASCII; any other byte is shown as "?".
+  for (const char c : what) text += static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'?';
+  return text;
+}
+
 std::u16string ReportTooLargeText(std::size_t limit) {
   constexpr std::size_t kB = 1024;
   constexpr std::size_t MB = kB * kB;

@@ -1,5 +1,6 @@
 #include "normal_form.h"
 
+#include <cassert>
 #include <vector>
 
 #include "chars.h"
@@ -14,38 +15,12 @@ bool IsNumberChar(char16_t c) { return NumberCharIndex(c) != std::u16string_view
 
 }  // namespace
 
-std::u16string EncloseSides(std::u16string_view text) {
-  std::u16string result = u"(";
-  const std::size_t equalsAt = text.find(u'=');
-  if (equalsAt == std::u16string_view::npos) {
-    result += text;
-  } else {
-    result += text.substr(0, equalsAt);
-    result += u")=(";
-    result += text.substr(equalsAt + 1);
-  }
-  result += u')';
-  return result;
-}
-
-std::u16string EncloseTerms(std::u16string_view text) {
-  std::u16string result;
-  result.reserve(text.size() * 2);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool inRun = IsNumberChar(text[i]);
-    if (inRun && (i == 0 || !IsNumberChar(text[i - 1]))) result += u'(';
-    result += text[i];
-    if (inRun && (i + 1 == text.size() || !IsNumberChar(text[i + 1]))) result += u')';
-  }
-  return result;
-}
-
 // In a properly nested text the pairs that the restarted scan deletes are exactly the pairs that the first scan
 // finds: deleting the outer pair of the first one found makes no other pair a candidate and none stops being one
 // (a pair before it could only become one if it had been one before). So they are all deleted in one pass.
 std::u16string RemoveRedundantPairs(std::u16string_view text) {
   std::vector<Paren> parens = MatchParentheses(text);
-  if (!ProperlyNested(parens)) return literal::RemoveRedundantPairs(text);
+  assert(ProperlyNested(parens));
   ForEachDoubleParenthesis(text, parens, [&parens](std::size_t i, std::size_t j) {
     parens[i].Marked = true;
     parens[j + 1].Marked = true;
@@ -77,7 +52,7 @@ std::u16string AddMissingSigns(std::u16string_view text) {
 
 // Normal form, steps 1 and 2 in docs/design.md, in one pass: the sides' parentheses are no terms, so enclosing the
 // terms first gives the same text.
-std::u16string MakeNormalForm(std::u16string_view equation) {
+std::u16string EncloseSidesAndTerms(std::u16string_view equation) {
   const std::size_t equalsAt = equation.find(u'=');
   std::u16string enclosed;
   enclosed.reserve(2 * equation.size() + 4);
@@ -98,24 +73,11 @@ std::u16string MakeNormalForm(std::u16string_view equation) {
     encloseTerms(equation.substr(equalsAt + 1));
   }
   enclosed += u')';
-  return AddMissingSigns(RemoveRedundantPairs(enclosed));
-}
-
-namespace literal {
-
-std::u16string RemoveRedundantPairs(std::u16string_view text) {
-  std::u16string result(text);
-  while (const auto pair = literal::FindDoubleParentheses(result)) {
-    result.erase(static_cast<std::size_t>(pair->Close - 1), 1);
-    result.erase(static_cast<std::size_t>(pair->Open - 1), 1);
-  }
-  return result;
+  return enclosed;
 }
 
 std::u16string MakeNormalForm(std::u16string_view equation) {
-  return AddMissingSigns(literal::RemoveRedundantPairs(EncloseTerms(EncloseSides(equation))));
+  return AddMissingSigns(RemoveRedundantPairs(EncloseSidesAndTerms(equation)));
 }
-
-}  // namespace literal
 
 }  // namespace sorn

@@ -16,7 +16,7 @@ std::vector<Paren> MatchParentheses(std::u16string_view text) {
 void MatchParentheses(std::u16string_view text, std::vector<Paren>& parens) {
   constexpr std::size_t npos = std::u16string::npos;
   std::size_t count = 0;
-  for (const char16_t c : text) count += c == u'(' || c == u')' ? 1 : 0;
+  for (const char16_t c : text) count += c == u'(' || c == u')' ? 1U : 0U;
   parens.clear();
   parens.reserve(count);
   std::size_t top = npos;  // the innermost unmatched "("
@@ -79,15 +79,6 @@ std::vector<std::size_t> GroupsDeepestFirst(const std::vector<Paren>& parens) {
     if (parens[i].Opening && parens[i].Depth >= 1) order[start[greatest - static_cast<std::size_t>(parens[i].Depth)]++] = i;
   }
   return order;
-}
-
-std::vector<std::size_t> PartnerPositions(std::u16string_view text) {
-  std::vector<std::size_t> partners(text.size(), std::u16string::npos);
-  const std::vector<Paren> parens = MatchParentheses(text);
-  for (const Paren& p : parens) {
-    if (p.Partner != std::u16string::npos) partners[p.Pos] = parens[p.Partner].Pos;
-  }
-  return partners;
 }
 
 }  // namespace sorn

@@ -32,7 +32,4 @@ long long GreatestOpeningDepth(const std::vector<Paren>& parens);
 // the walks of the parenthesis map visit the groups of a properly nested text.
 std::vector<std::size_t> GroupsDeepestFirst(const std::vector<Paren>& parens);
 
-// For each position of `text`: the position of the partner parenthesis, or npos (also for non-parentheses).
-std::vector<std::size_t> PartnerPositions(std::u16string_view text);
-
 }  // namespace sorn

@@ -23,17 +23,6 @@ namespace {
 
 constexpr std::size_t npos = std::u16string_view::npos;
 
-// Deletes the character at 1-based position i.
-void DeleteAt(std::u16string& text, long long i) { text.erase(static_cast<std::size_t>(i - 1), 1); }
-
-long long Length(const std::u16string& text) { return static_cast<long long>(text.size()); }
-
-// 1-based position of the first c in text, 0 when there is none.
-long long PositionOf(const std::u16string& text, char16_t c) {
-  const std::size_t found = text.find(c);
-  return found == std::u16string::npos ? 0 : static_cast<long long>(found) + 1;
-}
-
 // The label followed by the decimal digits of the count.
 template <typename Count>
 std::u16string CountLine(std::u16string_view label, Count count) {
@@ -57,14 +46,6 @@ std::u16string CountLine(std::u16string_view label, Count count) {
   return line;
 }
 
-void AppendItems(std::vector<std::u16string>& lines, std::u16string_view hashList) {
-  ForEachHashListItem(hashList, [&lines](std::u16string_view item) { lines.emplace_back(item); });
-}
-
-bool IsEquationLine(std::u16string_view line) {
-  return line.size() > 1 && (line[0] == u'+' || line[0] == u'-' || line[0] == u'(');
-}
-
 // DropOptionalSigns as one forward pass. Every test of the routine at position i reads positions i-3 to i and
 // every deletion falls on one of them, each moving i back by one; so i is always the length of the part already
 // passed, which is built in `out` while the rest of the text waits unread. Every test needs "(" or "+" at i, and
@@ -81,7 +62,7 @@ void DropOptionalSignsInto(std::initializer_list<std::u16string_view> pieces, st
     for (std::size_t k = 0; k < piece.size() && headSize < 5; ++k) head[headSize++] = piece[k];
   }
   const std::size_t taken = headSize;
-  for (const std::size_t position : {3, 2, 1}) {
+  for (const std::size_t position : {std::size_t{3}, std::size_t{2}, std::size_t{1}}) {
     if (position <= headSize && head[position - 1] == u'+') {
       std::copy(head + position, head + headSize, head + position - 1);
       --headSize;
@@ -159,7 +140,7 @@ void StripParenthesesInto(std::u16string_view text, std::u16string& scratch, std
   const auto positionOf = [&](std::size_t k) -> long long {
     if (k == npos) return 0;
     std::size_t before = 0;
-    for (std::size_t d = 0; d < deletions; ++d) before += deleted[d] < k ? 1 : 0;
+    for (std::size_t d = 0; d < deletions; ++d) before += deleted[d] < k ? 1U : 0U;
     return static_cast<long long>(k - before) + 1;
   };
   const std::size_t equalsAt = text.find(u'=');
@@ -209,46 +190,6 @@ void StripParenthesesInto(std::u16string_view text, std::u16string& scratch, std
     }
   }
   out.resize(n);
-}
-
-// Pass 1 as the literal routines make it, and the passes one after the other over the whole top part.
-using LineRoutine = std::u16string (*)(std::u16string_view);
-
-// Pass 1 on one line: a line that ends in "=" is simplified as if its right side were +(0), whose "0" is then cut off.
-std::u16string SimplifyEquationLine(const std::u16string& line, LineRoutine drop, LineRoutine strip) {
-  const bool closedWithZero = line.back() == u'=';
-  std::u16string text = closedWithZero ? line + u"+(0)" : line;
-  text = strip(drop(text));
-  if (closedWithZero && !text.empty()) text.pop_back();
-  return text;
-}
-
-std::vector<std::u16string> SimplifyWith(std::vector<std::u16string> top, LineRoutine drop, LineRoutine strip) {
-  // Pass 1: each equation line into ordinary notation.
-  for (std::u16string& line : top) {
-    if (IsEquationLine(line)) line = SimplifyEquationLine(line, drop, strip);
-  }
-
-  // Pass 2: of a run of equal neighbours only the first stays.
-  std::vector<std::u16string> unrepeated;
-  unrepeated.reserve(top.size());
-  for (std::u16string& line : top) {
-    if (unrepeated.empty() || unrepeated.back() != line) unrepeated.push_back(std::move(line));
-  }
-
-  // Pass 3: the line that moves up after a deletion is not compared with its new successor.
-  top.clear();
-  for (std::size_t k = 0; k < unrepeated.size();) {
-    const std::u16string_view line = unrepeated[k];
-    if (k + 1 < unrepeated.size() && line.size() > 1 && unrepeated[k + 1] == line.substr(0, line.size() - 1)) {
-      top.push_back(std::move(unrepeated[k + 1]));
-      k += 2;
-    } else {
-      top.push_back(std::move(unrepeated[k]));
-      k += 1;
-    }
-  }
-  return top;
 }
 
 }  // namespace
@@ -373,27 +314,15 @@ void EndTopPart(TopPart& top, std::u16string_view utfallText) {
   top.Add(utfallText);
 }
 
-std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top) {
-  TopPart simplified(true, SIZE_MAX);
-  for (std::u16string& line : top) {
-    simplified.Add(line);
-    std::u16string().swap(line);  // each line is let go once it is handed over
-  }
-  return std::move(simplified).TakeLines();
-}
-
-namespace {
-
-// The breakdown part. `owned`, when given, is `b` itself: each list is let go as soon as its lines are made.
-void AppendBreakdownPartOf(std::vector<std::u16string>& lines, const Breakdown& b, std::size_t skapingar,
-                           std::size_t rekningar, Breakdown* owned) {
-  const auto append = [&](std::u16string Breakdown::*list) {
-    AppendItems(lines, b.*list);
-    if (owned != nullptr) std::u16string().swap(owned->*list);
+void AppendBreakdownPart(std::vector<std::u16string>& lines, Breakdown&& b, std::size_t skapingar,
+                         std::size_t rekningar) {
+  const auto append = [&lines](std::vector<std::u16string>& list) {
+    for (std::u16string& line : list) lines.push_back(std::move(line));
+    std::vector<std::u16string>().swap(list);
   };
   std::size_t items = 0;
-  for (const std::u16string* list : {&b.KestList, &b.GjerningList, &b.ParentesList, &b.HalvsornList, &b.EkestList}) {
-    for (const char16_t c : *list) items += c == u'#' ? 1 : 0;
+  for (const auto* list : {&b.KestList, &b.GjerningList, &b.ParentesList, &b.HalvsornList, &b.EkestList}) {
+    items += list->size();
   }
   lines.reserve(lines.size() + 48 + items);
   lines.emplace_back();
@@ -434,148 +363,19 @@ void AppendBreakdownPartOf(std::vector<std::u16string>& lines, const Breakdown& 
   lines.push_back(CountLine(u"Mengde kufer: ", b.Kufer));
   lines.emplace_back();
   lines.emplace_back(u"Kest:");
-  append(&Breakdown::KestList);
+  append(b.KestList);
   lines.emplace_back();
   lines.emplace_back(u"Gjerningar:");
-  append(&Breakdown::GjerningList);
+  append(b.GjerningList);
   lines.emplace_back();
   lines.emplace_back(u"Parentesar:");
-  append(&Breakdown::ParentesList);
+  append(b.ParentesList);
   lines.emplace_back();
   lines.emplace_back(u"Lag:");
   lines.emplace_back(u"Halvsorn:");
-  append(&Breakdown::HalvsornList);
+  append(b.HalvsornList);
   lines.emplace_back(u"Ekest:");
-  append(&Breakdown::EkestList);
+  append(b.EkestList);
 }
-
-}  // namespace
-
-void AppendBreakdownPart(std::vector<std::u16string>& lines, const Breakdown& breakdown, std::size_t skapingar,
-                         std::size_t rekningar) {
-  AppendBreakdownPartOf(lines, breakdown, skapingar, rekningar, nullptr);
-}
-
-void AppendBreakdownPart(std::vector<std::u16string>& lines, Breakdown&& breakdown, std::size_t skapingar,
-                         std::size_t rekningar) {
-  AppendBreakdownPartOf(lines, breakdown, skapingar, rekningar, &breakdown);
-}
-
-std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& breakdown,
-                                           const Forming& forming, const Calculation& calculation,
-                                           bool showOptionalSigns) {
-  TopPart top(!showOptionalSigns, SIZE_MAX);
-  BeginTopPart(top, normalForm);
-  for (const std::u16string_view item : HashListItems(forming.SkapingList)) top.Add(item);
-  BetweenTopLists(top);
-  for (const std::u16string_view item : HashListItems(calculation.RekningList)) top.Add(item);
-  EndTopPart(top, calculation.UtfallText);
-  std::vector<std::u16string> lines = std::move(top).TakeLines();
-  AppendBreakdownPart(lines, breakdown, forming.Skapingar, calculation.Rekningar);
-  return lines;
-}
-
-namespace literal {
-
-std::u16string DropOptionalSigns(std::u16string_view input) {
-  std::u16string text(input);
-  if (At(text, 3) == u'+') DeleteAt(text, 3);
-  if (At(text, 2) == u'+') DeleteAt(text, 2);
-  if (At(text, 1) == u'+') DeleteAt(text, 1);
-
-  long long i = 0;
-  do {
-    ++i;
-    for (std::size_t n = 0; n < NumberChars.size(); ++n) {
-      for (int twice = 0; twice < 2; ++twice) {
-        if (At(text, i - 3) == u'(' && At(text, i - 2) == u'+' && IsSign(At(text, i - 1)) && At(text, i) == u'(') {
-          DeleteAt(text, i - 2);
-          --i;
-        }
-      }
-      if (At(text, i - 2) == u'(' && At(text, i - 1) == u'+' && At(text, i) == u'(') {
-        DeleteAt(text, i - 1);
-        --i;
-      }
-    }
-    if (i >= 3 && At(text, i) == u'+' && IsIn(OperationEqualsChars, At(text, i - 2))) {
-      DeleteAt(text, i);
-      --i;
-    }
-    if (i >= 2 && At(text, i) == u'+' && IsIn(OperationEqualsChars, At(text, i - 1))) {
-      DeleteAt(text, i);
-      --i;
-    }
-  } while (i < Length(text));
-  return text;
-}
-
-std::u16string StripParentheses(std::u16string_view input) {
-  std::u16string text(input);
-  if (!text.empty()) {
-    // e and f are looked up afresh before each step.
-    long long e = PositionOf(text, u'=');
-    long long f = PositionOf(text, u'(');
-    if (e > 0 && At(text, e - 1) == u')' && At(text, f - 1) != u'-') DeleteAt(text, e - 1);
-
-    e = PositionOf(text, u'=');
-    f = PositionOf(text, u'(');
-    if (f > 0 && At(text, f - 1) != u'-') DeleteAt(text, f);
-
-    e = PositionOf(text, u'=');
-    if (!text.empty() && text.back() == u')' && At(text, e + 1) == u'(') text.pop_back();
-
-    e = PositionOf(text, u'=');
-    if (e > 0 && At(text, e + 1) == u'(') DeleteAt(text, e + 1);
-  }
-
-  long long i = 0;
-  do {
-    ++i;
-    for (char16_t c : NumberChars) {
-      if (!text.empty() && At(text, i) == c && At(text, i - 1) == u'(') DeleteAt(text, i - 1);
-    }
-  } while (i < Length(text));
-
-  i = 0;
-  do {
-    ++i;
-    if (!text.empty()) {
-      for (char16_t c : NumberChars) {
-        if (At(text, i) == c && At(text, i + 1) == u')') {
-          DeleteAt(text, i + 1);
-          ++i;
-        }
-      }
-    }
-  } while (i < Length(text));
-  return text;
-}
-
-std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top) {
-  return SimplifyWith(std::move(top), literal::DropOptionalSigns, literal::StripParentheses);
-}
-
-std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& breakdown,
-                                           const Forming& forming, const Calculation& calculation,
-                                           bool showOptionalSigns) {
-  std::vector<std::u16string> top;
-  top.emplace_back(u"Sorn:");
-  top.emplace_back(normalForm);
-  top.emplace_back();
-  top.emplace_back(u"Skaping:");
-  AppendItems(top, forming.SkapingList);
-  top.emplace_back();
-  top.emplace_back(u"Rekning:");
-  AppendItems(top, calculation.RekningList);
-  top.emplace_back();
-  top.emplace_back(u"Utfall:");
-  top.push_back(calculation.UtfallText);
-  if (!showOptionalSigns) top = literal::SimplifyTopPart(std::move(top));
-  AppendBreakdownPart(top, breakdown, forming.Skapingar, calculation.Rekningar);
-  return top;
-}
-
-}  // namespace literal
 
 }  // namespace sorn

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "breakdown.h"
-#include "calculation.h"
-#include "forming.h"
 #include "text_lists.h"
 
 namespace sorn {
@@ -66,36 +64,13 @@ void BeginTopPart(TopPart& top, std::u16string_view normalForm);
 void BetweenTopLists(TopPart& top);
 void EndTopPart(TopPart& top, std::u16string_view utfallText);
 
-// The three simplification passes over the top part of a report ("Sorn:" through the result line): each equation
-// line into ordinary notation, then equal neighbours, then a line followed by itself less its last character.
-std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top);
-
 // The size of the report's lines in bytes of UTF-8 text, each line with one line end.
 std::size_t ReportBytes(const std::vector<std::u16string>& lines);
 std::size_t LineBytes(std::u16string_view line);
 
-// Appends the breakdown part of the report, the lines after the result line, to `lines`. Given the breakdown
-// to keep, its lists are let go one by one as their lines are made.
-void AppendBreakdownPart(std::vector<std::u16string>& lines, const Breakdown& breakdown, std::size_t skapingar,
-                         std::size_t rekningar);
+// Appends the breakdown part of the report, the lines after the result line, to `lines`; the lines of the
+// breakdown's lists are moved there.
 void AppendBreakdownPart(std::vector<std::u16string>& lines, Breakdown&& breakdown, std::size_t skapingar,
                          std::size_t rekningar);
-
-// The report lines in their fixed order; the top part is simplified unless showOptionalSigns is set.
-std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& breakdown,
-                                           const Forming& forming, const Calculation& calculation,
-                                           bool showOptionalSigns);
-
-// The reference routines (docs/design.md, Reference routines): the steps of the report done literally, deleting
-// one character at a time from a plain text, and the passes made one after the other over the whole top part: the
-// reference for the ones above.
-namespace literal {
-std::u16string DropOptionalSigns(std::u16string_view text);
-std::u16string StripParentheses(std::u16string_view text);
-std::vector<std::u16string> SimplifyTopPart(std::vector<std::u16string> top);
-std::vector<std::u16string> AssembleReport(std::u16string_view normalForm, const Breakdown& breakdown,
-                                           const Forming& forming, const Calculation& calculation,
-                                           bool showOptionalSigns);
-}  // namespace literal
 
 }  // namespace sorn

@@ -1,5 +1,7 @@
 #include "sorn/solve.h"
 
+#include <exception>
+#include <new>
 #include <optional>
 
 #include "breakdown.h"
@@ -7,7 +9,6 @@
 #include "forming.h"
 #include "input_rules.h"
 #include "layer_rules.h"
-#include "literal_solve.h"
 #include "messages.h"
 #include "normal_form.h"
 #include "report.h"
@@ -17,64 +18,61 @@ namespace sorn {
 
 namespace {
 
-SolveOutcome Refused(Rule rule) { return {OutcomeKind::Refused, std::u16string(MessageOf(rule)), {}}; }
+SolveOutcome Refused(Rule rule) { return {OutcomeKind::Refused, std::u16string(MessageOf(rule)), {}, {}}; }
 
-}  // namespace
+SolveOutcome Failed(std::u16string text) { return {OutcomeKind::Failed, std::move(text), {}, {}}; }
 
 // The forming and calculation steps hand their lists to the report's top part item by item, which simplifies each
 // line as it comes: no list is held whole, and no line longer than the report needs it.
-SolveOutcome Solve(const SolveRequest& request) {
+SolveOutcome Run(const SolveRequest& request) {
   const std::u16string equation = RemoveBlanks(request.Text);
   if (auto broken = CheckWholeEquation(equation)) return Refused(*broken);
   if (auto broken = CheckSideRules(equation)) return Refused(*broken);
-  try {
-    if (auto broken = CheckLayerRules(equation)) return Refused(*broken);
-    const std::u16string normalForm = MakeNormalForm(equation);
-    Breakdown breakdown = BreakDown(normalForm);
-    TopPart top(!request.ShowOptionalSigns, request.MaxReportBytes);
-    std::optional<StepRecorder> recorder;
-    if (request.Steps) {
-      recorder.emplace(!request.ShowOptionalSigns);
-      top.Record(&*recorder);
-    }
-    StepRecorder* const notes = recorder ? &*recorder : nullptr;
-    BeginTopPart(top, normalForm);
-    const Forming forming = FormSteps(normalForm, top, notes);
-    BetweenTopLists(top);
-    const Calculation calculation = CalculateSteps(forming.FinalEquation, top, notes);
-    EndTopPart(top, calculation.UtfallText);
-    std::vector<std::u16string> lines = std::move(top).TakeLines();
-    ReportSteps steps;
-    if (recorder) steps = recorder->Finish(lines.back(), calculation.UtfallText);
-    AppendBreakdownPart(lines, std::move(breakdown), forming.Skapingar, calculation.Rekningar);
-    if (ReportBytes(lines) > request.MaxReportBytes) {
-      return {OutcomeKind::Failed, ReportTooLargeText(request.MaxReportBytes), {}};
-    }
-    return {OutcomeKind::Reported, {}, std::move(lines), std::move(steps)};
-  } catch (const Refusal& refusal) {
-    return Refused(refusal.rule);
-  } catch (const Failure& failure) {
-    return {OutcomeKind::Failed, failure.Text, {}, {}};
+  if (auto broken = CheckLayerRules(equation)) return Refused(*broken);
+  const std::u16string normalForm = MakeNormalForm(equation);
+  Breakdown breakdown = BreakDown(normalForm);
+  TopPart top(!request.ShowOptionalSigns, request.MaxReportBytes);
+  std::optional<StepRecorder> recorder;
+  if (request.Steps) {
+    recorder.emplace(!request.ShowOptionalSigns);
+    top.Record(&*recorder);
   }
+  StepRecorder* const notes = recorder ? &*recorder : nullptr;
+  BeginTopPart(top, normalForm);
+  const Forming forming = FormSteps(normalForm, top, notes);
+  BetweenTopLists(top);
+  const Calculation calculation = CalculateSteps(forming.FinalEquation, top, notes);
+  EndTopPart(top, calculation.UtfallText);
+  std::vector<std::u16string> lines = std::move(top).TakeLines();
+  ReportSteps steps;
+  if (recorder) steps = recorder->Finish(lines.back(), calculation.UtfallText);
+  AppendBreakdownPart(lines, std::move(breakdown), forming.Skapingar, calculation.Rekningar);
+  if (ReportBytes(lines) > request.MaxReportBytes) return Failed(ReportTooLargeText(request.MaxReportBytes));
+  return {OutcomeKind::Reported, {}, std::move(lines), std::move(steps)};
 }
 
-// Every stage in turn on whole texts, with the literal routines.
-SolveOutcome literal::Solve(const SolveRequest& request) {
-  const std::u16string equation = RemoveBlanks(request.Text);
-  if (auto broken = CheckWholeEquation(equation)) return Refused(*broken);
-  if (auto broken = CheckSideRules(equation)) return Refused(*broken);
+}  // namespace
+
+// The stages end a run early by throwing Refusal or Failure; anything else thrown is a broken promise of the engine
+// and ends the run as Failed too. Running out of memory unwinds the run, which frees what it held, so the few
+// bytes of the outcome's text can then be had.
+SolveOutcome Solve(const SolveRequest& request) noexcept {
   try {
-    if (auto broken = literal::CheckLayerRules(equation)) return Refused(*broken);
-    const std::u16string normalForm = literal::MakeNormalForm(equation);
-    const Breakdown breakdown = literal::BreakDown(normalForm);
-    const Forming forming = literal::FormSteps(normalForm);
-    const Calculation calculation = literal::CalculateSteps(forming.FinalEquation);
-    return {OutcomeKind::Reported, {},
-            literal::AssembleReport(normalForm, breakdown, forming, calculation, request.ShowOptionalSigns)};
-  } catch (const Refusal& refusal) {
-    return Refused(refusal.rule);
-  } catch (const Failure& failure) {
-    return {OutcomeKind::Failed, failure.Text, {}};
+    try {
+      return Run(request);
+    } catch (const Refusal& refusal) {
+      return Refused(refusal.rule);
+    } catch (const Failure& failure) {
+      return Failed(failure.Text);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& error) {
+      return Failed(InternalErrorText(error.what()));
+    } catch (...) {
+      return Failed(InternalErrorText("unknown exception"));
+    }
+  } catch (...) {  // std::bad_alloc, here or while the text of another outcome was made
+    return Failed(std::u16string(OutOfMemoryText));
   }
 }
 

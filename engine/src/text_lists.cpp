@@ -19,7 +19,7 @@ class Membership {
     }
   }
   bool Holds(char16_t c) const {
-    if (c < 256) return (bits_[c >> 6] >> (c & 63)) & 1;
+    if (c < 256) return ((bits_[c >> 6] >> (c & 63)) & 1) != 0;
     return IsIn(set_, c);
   }
 
@@ -28,50 +28,23 @@ class Membership {
   std::array<std::uint64_t, 4> bits_{};
 };
 
-// Calls visit(begin, end) for each maximal run of characters whose membership in `set` equals `members`.
-template <typename Visit>
-void ForEachRun(std::u16string_view set, std::u16string_view text, bool members, Visit visit) {
+// The maximal runs of characters whose membership in `set` equals `members`.
+std::vector<std::u16string> Runs(std::u16string_view set, std::u16string_view text, bool members) {
   const Membership membership(set);
+  std::vector<std::u16string> runs;
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && membership.Holds(text[i]) != members) ++i;
     const std::size_t begin = i;
     while (i < text.size() && membership.Holds(text[i]) == members) ++i;
-    if (i > begin) visit(begin, i);
+    if (i > begin) runs.emplace_back(text.substr(begin, i - begin));
   }
-}
-
-std::u16string JoinRuns(std::u16string_view set, std::u16string_view text, bool members) {
-  std::size_t size = 0;
-  ForEachRun(set, text, members, [&](std::size_t begin, std::size_t end) { size += end - begin + 1; });
-  std::u16string list;
-  list.reserve(size);
-  ForEachRun(set, text, members, [&](std::size_t begin, std::size_t end) {
-    list.append(text.substr(begin, end - begin));
-    list += u'#';
-  });
-  return list;
-}
-
-std::size_t CountOf(std::u16string_view set, std::u16string_view text, bool members) {
-  std::size_t count = 0;
-  ForEachRun(set, text, members, [&](std::size_t, std::size_t) { ++count; });
-  return count;
+  return runs;
 }
 
 }  // namespace
 
-std::u16string ReverseText(std::u16string_view text) { return std::u16string(text.rbegin(), text.rend()); }
-
-std::u16string SplitRuns(std::u16string_view set, std::u16string_view text) { return JoinRuns(set, text, true); }
-std::size_t CountRuns(std::u16string_view set, std::u16string_view text) { return CountOf(set, text, true); }
-std::u16string SplitGaps(std::u16string_view set, std::u16string_view text) { return JoinRuns(set, text, false); }
-std::size_t CountGaps(std::u16string_view set, std::u16string_view text) { return CountOf(set, text, false); }
-
-std::vector<std::u16string_view> HashListItems(std::u16string_view list) {
-  std::vector<std::u16string_view> items;
-  ForEachHashListItem(list, [&](std::u16string_view item) { items.push_back(item); });
-  return items;
-}
+std::vector<std::u16string> RunsOf(std::u16string_view set, std::u16string_view text) { return Runs(set, text, true); }
+std::vector<std::u16string> GapsOf(std::u16string_view set, std::u16string_view text) { return Runs(set, text, false); }
 
 }  // namespace sorn

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "messages.h"
+#include "reference.h"
 #include "test_text.h"
 
 namespace sorn {
@@ -81,7 +82,7 @@ void ExpectSteps(const StepCase* begin, const StepCase* end) {
     const OperationResult result = Operate(c->operation, c->first, c->second);
     EXPECT_EQ(Utf8(std::u16string(1, result.Sign)), Utf8(std::u16string(1, c->sign)));
     EXPECT_EQ(Utf8(result.Number), Utf8(c->number));
-    const OperationResult reference = literal::Operate(c->operation, c->first, c->second);
+    const OperationResult reference = reference::Operate(c->operation, c->first, c->second);
     EXPECT_EQ(Utf8(std::u16string(1, reference.Sign)), Utf8(std::u16string(1, c->sign)));
     EXPECT_EQ(Utf8(reference.Number), Utf8(c->number));
   }

@@ -1,4 +1,5 @@
-// The breakdown of a normal form: UnsignedForm, SignView, the thirty counts and the five lists.
+// The breakdown of a normal form: UnsignedForm, SignView, the thirty counts and the five lists, from the engine
+// and from the reference.
 #include "breakdown.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +8,37 @@
 #include <vector>
 
 #include "normal_form.h"
+#include "reference.h"
 
 namespace sorn {
 namespace {
 
-// The counts in the order of their labels, "Mengde ejom: " to "Mengde kufer: ".
-std::vector<long long> CountsOf(const Breakdown& b) {
-  const auto n = [](std::size_t count) { return static_cast<long long>(count); };
-  return {n(b.Ejom),          n(b.Med),           n(b.Mot),           n(b.Kest),          n(b.Medkest),
-          n(b.Motkest),       n(b.Gjerningar),    n(b.Tilleggjingar), n(b.Fratrekkjingar), n(b.Gongingar),
-          n(b.Delingar),      n(b.Opphogjingar),  n(b.Nedhogjingar),  n(b.Samanlikningar), n(b.Parentesar),
-          n(b.Medparentesar), n(b.Motparentesar), n(b.Lag),           n(b.Halvsorn),      n(b.Medhalvsorn),
-          n(b.Mothalvsorn),   n(b.Ekest),         n(b.Medekest),      n(b.Motekest),      n(b.Virkarar),
-          n(b.Lufer),         n(b.Nufer),         b.Vararar,          b.Sufer,            n(b.Kufer)};
+// The thirty counts, in the order of their labels "Mengde ejom: " to "Mengde kufer: " (skapingar and rekningar,
+// which the breakdown does not count, aside).
+#define SORN_BREAKDOWN_COUNTS(X)                                                                                 \
+  X(Ejom) X(Med) X(Mot) X(Kest) X(Medkest) X(Motkest) X(Gjerningar) X(Tilleggjingar) X(Fratrekkjingar)          \
+  X(Gongingar) X(Delingar) X(Opphogjingar) X(Nedhogjingar) X(Samanlikningar) X(Parentesar) X(Medparentesar)      \
+  X(Motparentesar) X(Lag) X(Halvsorn) X(Medhalvsorn) X(Mothalvsorn) X(Ekest) X(Medekest) X(Motekest) X(Virkarar) \
+  X(Lufer) X(Nufer) X(Vararar) X(Sufer) X(Kufer)
+
+struct Counts {
+#define SORN_COUNT_FIELD(name) long long name = -1;
+  SORN_BREAKDOWN_COUNTS(SORN_COUNT_FIELD)
+#undef SORN_COUNT_FIELD
+};
+
+// Each count compared on its own, so that a failure names the count (and SCOPED_TRACE the equation).
+void ExpectCounts(const Breakdown& b, const Counts& expected) {
+#define SORN_EXPECT_COUNT(name) EXPECT_EQ(static_cast<long long>(b.name), expected.name) << #name;
+  SORN_BREAKDOWN_COUNTS(SORN_EXPECT_COUNT)
+#undef SORN_EXPECT_COUNT
+}
+
+// A list as its HashList text, each item followed by "#".
+std::u16string Joined(const std::vector<std::u16string>& items) {
+  std::u16string text;
+  for (const std::u16string& item : items) text += item + u"#";
+  return text;
 }
 
 struct BreakdownCase {
@@ -27,35 +46,65 @@ struct BreakdownCase {
   std::u16string normalForm;
   std::u16string unsignedForm;
   std::u16string signView;
-  std::vector<long long> counts;
+  Counts counts;
   std::u16string kestList, gjerningList, halvsornList, parentesList, ekestList;
 };
 
 TEST(BreakdownTest, WholeBreakdowns) {
   const BreakdownCase cases[] = {
       {u"3+x=5", u"+(+(3)++(x))=+(5)", u"((3)+(x))=(5)", u"+(+(3)+(x))=+(5)",
-       {4, 4, 0, 3, 3, 0, 2, 1, 0, 0, 0, 0, 0, 1, 4, 4, 0, 2, 2, 2, 0, 3, 3, 0, 1, 0, 1, 5, 4, 1},
+       {
+        .Ejom = 4, .Med = 4, .Mot = 0, .Kest = 3, .Medkest = 3, .Motkest = 0,
+        .Gjerningar = 2, .Tilleggjingar = 1, .Fratrekkjingar = 0, .Gongingar = 0, .Delingar = 0, .Opphogjingar = 0,
+        .Nedhogjingar = 0, .Samanlikningar = 1, .Parentesar = 4, .Medparentesar = 4, .Motparentesar = 0, .Lag = 2,
+        .Halvsorn = 2, .Medhalvsorn = 2, .Mothalvsorn = 0, .Ekest = 3, .Medekest = 3, .Motekest = 0,
+        .Virkarar = 1, .Lufer = 0, .Nufer = 1, .Vararar = 5, .Sufer = 4, .Kufer = 1},
        u"+(3)#+(x)#+(5)#", u"+#=#", u"+(+(3)++(x))#+(5)#", u"+(3)#+(x)#+(+(3)++(x))#+(5)#", u"+(3)#+(x)#+(5)#"},
       {u"(3+x)·2=8", u"+(+(+(3)++(x))·+(2))=+(8)", u"(((3)+(x))·(2))=(8)", u"+(+(+(3)+(x))+(2))=+(8)",
-       {6, 6, 0, 4, 4, 0, 3, 1, 0, 1, 0, 0, 0, 1, 6, 6, 0, 3, 2, 2, 0, 4, 4, 0, 1, 0, 1, 7, 6, 1},
+       {
+        .Ejom = 6, .Med = 6, .Mot = 0, .Kest = 4, .Medkest = 4, .Motkest = 0,
+        .Gjerningar = 3, .Tilleggjingar = 1, .Fratrekkjingar = 0, .Gongingar = 1, .Delingar = 0, .Opphogjingar = 0,
+        .Nedhogjingar = 0, .Samanlikningar = 1, .Parentesar = 6, .Medparentesar = 6, .Motparentesar = 0, .Lag = 3,
+        .Halvsorn = 2, .Medhalvsorn = 2, .Mothalvsorn = 0, .Ekest = 4, .Medekest = 4, .Motekest = 0,
+        .Virkarar = 1, .Lufer = 0, .Nufer = 1, .Vararar = 7, .Sufer = 6, .Kufer = 1},
        u"+(3)#+(x)#+(2)#+(8)#", u"+#·#=#", u"+(+(+(3)++(x))·+(2))#+(8)#",
        u"+(3)#+(x)#+(+(3)++(x))#+(2)#+(+(+(3)++(x))·+(2))#+(8)#", u"+(3)#+(x)#+(+(+(3)++(x))·+(2))#+(8)#"},
       {u"-x+4=2", u"+(-(x)++(4))=+(2)", u"((x)+(4))=(2)", u"+(-(x)+(4))=+(2)",
-       {4, 3, 1, 3, 2, 1, 2, 1, 0, 0, 0, 0, 0, 1, 4, 3, 1, 2, 2, 2, 0, 3, 2, 1, 1, 0, 1, 5, 4, 1},
+       {
+        .Ejom = 4, .Med = 3, .Mot = 1, .Kest = 3, .Medkest = 2, .Motkest = 1,
+        .Gjerningar = 2, .Tilleggjingar = 1, .Fratrekkjingar = 0, .Gongingar = 0, .Delingar = 0, .Opphogjingar = 0,
+        .Nedhogjingar = 0, .Samanlikningar = 1, .Parentesar = 4, .Medparentesar = 3, .Motparentesar = 1, .Lag = 2,
+        .Halvsorn = 2, .Medhalvsorn = 2, .Mothalvsorn = 0, .Ekest = 3, .Medekest = 2, .Motekest = 1,
+        .Virkarar = 1, .Lufer = 0, .Nufer = 1, .Vararar = 5, .Sufer = 4, .Kufer = 1},
        u"-(x)#+(4)#+(2)#", u"+#=#", u"+(-(x)++(4))#+(2)#", u"-(x)#+(4)#+(-(x)++(4))#+(2)#", u"-(x)#+(4)#+(2)#"},
       {u"x:2=3", u"+(+(x):+(2))=+(3)", u"((x):(2))=(3)", u"+(+(x)+(2))=+(3)",
-       {4, 4, 0, 3, 3, 0, 2, 0, 0, 0, 1, 0, 0, 1, 4, 4, 0, 2, 2, 2, 0, 2, 2, 0, 1, 0, 1, 5, 4, 1},
+       {
+        .Ejom = 4, .Med = 4, .Mot = 0, .Kest = 3, .Medkest = 3, .Motkest = 0,
+        .Gjerningar = 2, .Tilleggjingar = 0, .Fratrekkjingar = 0, .Gongingar = 0, .Delingar = 1, .Opphogjingar = 0,
+        .Nedhogjingar = 0, .Samanlikningar = 1, .Parentesar = 4, .Medparentesar = 4, .Motparentesar = 0, .Lag = 2,
+        .Halvsorn = 2, .Medhalvsorn = 2, .Mothalvsorn = 0, .Ekest = 2, .Medekest = 2, .Motekest = 0,
+        .Virkarar = 1, .Lufer = 0, .Nufer = 1, .Vararar = 5, .Sufer = 4, .Kufer = 1},
        u"+(x)#+(2)#+(3)#", u":#=#", u"+(+(x):+(2))#+(3)#", u"+(x)#+(2)#+(+(x):+(2))#+(3)#", u"+(+(x):+(2))#+(3)#"},
       // Two signs together: the fixed order of the removal rules leaves the "-" of x, which is then counted
       // as an operation and shown in the run "\-"; SignView keeps the "+-" that moved into a deleted "\".
       {u"22=65\\+(-x)\\56", u"+(22)=+(+(65)\\+-(x)\\+(56))", u"(22)=((65)\\-(x)\\(56))", u"+(22)=+(+(65)+-(x)+(56))",
-       {6, 5, 1, 4, 3, 1, 3, 0, 1, 0, 0, 0, 2, 1, 5, 4, 1, 2, 2, 2, 0, 2, 2, 0, 1, 0, 1, 7, 6, 1},
+       {
+        .Ejom = 6, .Med = 5, .Mot = 1, .Kest = 4, .Medkest = 3, .Motkest = 1,
+        .Gjerningar = 3, .Tilleggjingar = 0, .Fratrekkjingar = 1, .Gongingar = 0, .Delingar = 0, .Opphogjingar = 0,
+        .Nedhogjingar = 2, .Samanlikningar = 1, .Parentesar = 5, .Medparentesar = 4, .Motparentesar = 1, .Lag = 2,
+        .Halvsorn = 2, .Medhalvsorn = 2, .Mothalvsorn = 0, .Ekest = 2, .Medekest = 2, .Motekest = 0,
+        .Virkarar = 1, .Lufer = 0, .Nufer = 1, .Vararar = 7, .Sufer = 6, .Kufer = 1},
        u"+(22)#+(65)#-(x)#+(56)#", u"=#\\-#\\#", u"+(22)#+(+(65)\\+-(x)\\+(56))#",
        u"+(65)#-(x)#+(56)#+(22)#+(+(65)\\+-(x)\\+(56))#", u"+(22)#+(+(65)\\+-(x)\\+(56))#"},
       // Here the skipped position leaves the term sign "+" of 55, counted as an addition.
       {u"+(+55)-95.8=x+65", u"+(++(55)-+(95.8))=+(+(x)++(65))", u"(+(55)-(95.8))=((x)+(65))",
        u"+(+(55)+(95.8))=+(+(x)+(65))",
-       {6, 6, 0, 4, 4, 0, 4, 2, 1, 0, 0, 0, 0, 1, 6, 6, 0, 2, 2, 2, 0, 4, 4, 0, 1, 0, 1, 8, 7, 1},
+       {
+        .Ejom = 6, .Med = 6, .Mot = 0, .Kest = 4, .Medkest = 4, .Motkest = 0,
+        .Gjerningar = 4, .Tilleggjingar = 2, .Fratrekkjingar = 1, .Gongingar = 0, .Delingar = 0, .Opphogjingar = 0,
+        .Nedhogjingar = 0, .Samanlikningar = 1, .Parentesar = 6, .Medparentesar = 6, .Motparentesar = 0, .Lag = 2,
+        .Halvsorn = 2, .Medhalvsorn = 2, .Mothalvsorn = 0, .Ekest = 4, .Medekest = 4, .Motekest = 0,
+        .Virkarar = 1, .Lufer = 0, .Nufer = 1, .Vararar = 8, .Sufer = 7, .Kufer = 1},
        u"+(55)#+(95.8)#+(x)#+(65)#", u"+#-#=#+#", u"+(++(55)-+(95.8))#+(+(x)++(65))#",
        u"+(55)#+(95.8)#+(x)#+(65)#+(++(55)-+(95.8))#+(+(x)++(65))#", u"+(55)#+(95.8)#+(x)#+(65)#"},
   };
@@ -64,19 +113,18 @@ TEST(BreakdownTest, WholeBreakdowns) {
     ASSERT_EQ(MakeNormalForm(c.equation), c.normalForm);
     EXPECT_EQ(MakeUnsignedForm(c.normalForm), c.unsignedForm);
     EXPECT_EQ(MakeSignView(c.normalForm), c.signView);
-    EXPECT_EQ(literal::MakeUnsignedForm(c.normalForm), c.unsignedForm);
-    EXPECT_EQ(literal::MakeSignView(c.normalForm), c.signView);
-    const Breakdown b = BreakDown(c.normalForm);
-    const Breakdown reference = literal::BreakDown(c.normalForm);
-    EXPECT_EQ(CountsOf(reference), c.counts);
-    EXPECT_EQ(reference.ParentesList, c.parentesList);
-    EXPECT_EQ(reference.EkestList, c.ekestList);
-    EXPECT_EQ(CountsOf(b), c.counts);
-    EXPECT_EQ(b.KestList, c.kestList);
-    EXPECT_EQ(b.GjerningList, c.gjerningList);
-    EXPECT_EQ(b.HalvsornList, c.halvsornList);
-    EXPECT_EQ(b.ParentesList, c.parentesList);
-    EXPECT_EQ(b.EkestList, c.ekestList);
+    EXPECT_EQ(reference::MakeUnsignedForm(c.normalForm), c.unsignedForm);
+    EXPECT_EQ(reference::MakeSignView(c.normalForm), c.signView);
+    EXPECT_EQ(reference::MakeParentesList(c.normalForm), c.parentesList);
+    EXPECT_EQ(reference::MakeEkestList(c.normalForm), c.ekestList);
+    for (const Breakdown& b : {BreakDown(c.normalForm), reference::BreakDown(c.normalForm)}) {
+      ExpectCounts(b, c.counts);
+      EXPECT_EQ(Joined(b.KestList), c.kestList);
+      EXPECT_EQ(Joined(b.GjerningList), c.gjerningList);
+      EXPECT_EQ(Joined(b.HalvsornList), c.halvsornList);
+      EXPECT_EQ(Joined(b.ParentesList), c.parentesList);
+      EXPECT_EQ(Joined(b.EkestList), c.ekestList);
+    }
   }
 }
 
@@ -96,8 +144,8 @@ TEST(BreakdownTest, SignRemovalOnDoubledSigns) {
     SCOPED_TRACE(testing::PrintToString(c.normalForm));
     EXPECT_EQ(MakeUnsignedForm(c.normalForm), c.unsignedForm);
     EXPECT_EQ(MakeSignView(c.normalForm), c.signView);
-    EXPECT_EQ(literal::MakeUnsignedForm(c.normalForm), c.unsignedForm);
-    EXPECT_EQ(literal::MakeSignView(c.normalForm), c.signView);
+    EXPECT_EQ(reference::MakeUnsignedForm(c.normalForm), c.unsignedForm);
+    EXPECT_EQ(reference::MakeSignView(c.normalForm), c.signView);
   }
 }
 
@@ -116,8 +164,8 @@ TEST(BreakdownTest, RepeatedTextsKeepTheirOwnPlaceAndSign) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.equation));
     const Breakdown b = BreakDown(MakeNormalForm(c.equation));
-    EXPECT_EQ(b.KestList, c.kestList);
-    EXPECT_EQ(b.EkestList, c.ekestList);
+    EXPECT_EQ(Joined(b.KestList), c.kestList);
+    EXPECT_EQ(Joined(b.EkestList), c.ekestList);
   }
 }
 

@@ -1,4 +1,4 @@
-// The calculation steps: RekningList, its count and UtfallText; and, with the forming steps, that every result
+// The calculation steps: the list of calculation lines, its count and UtfallText; and, with the forming steps, that every result
 // put back into its equation satisfies it as far as the three-decimal cut allows.
 #include "calculation.h"
 
@@ -11,6 +11,8 @@
 
 #include "forming.h"
 #include "messages.h"
+#include "item_lists.h"
+#include "reference.h"
 #include "signed_groups.h"
 #include "test_text.h"
 
@@ -20,7 +22,7 @@ namespace {
 struct CalculationCase {
   const char* name;
   std::u16string_view finalEquation;
-  std::vector<std::u16string_view> items;  // RekningList from the third item on, "=" included
+  std::vector<std::u16string_view> items;  // the calculation lines from the third on, "=" included
   std::size_t count;
   std::u16string_view utfall;
 };
@@ -53,13 +55,16 @@ const CalculationCase kCalculations[] = {
     {"double sign of the number side (x=-(-5))", u"+(x)=--(5)", {u"+(5)"}, 1, u"+(x)=+(5)"},
 };
 
-TEST(CalculateSteps, RekningListCountAndUtfall) {
+TEST(CalculateSteps, LinesCountAndUtfall) {
   for (const CalculationCase& c : kCalculations) {
     SCOPED_TRACE(c.name);
-    const Calculation calculation = CalculateSteps(c.finalEquation);
-    const Calculation reference = literal::CalculateSteps(c.finalEquation);
-    EXPECT_EQ(Utf8(reference.RekningList), Utf8(calculation.RekningList));
+    testing_support::ItemList items;
+    const Calculation calculation = CalculateSteps(c.finalEquation, items);
+    testing_support::ItemList referenceItems;
+    const Calculation reference = reference::CalculateSteps(c.finalEquation, referenceItems);
+    EXPECT_EQ(Utf8(referenceItems.Text()), Utf8(items.Text()));
     EXPECT_EQ(Utf8(reference.UtfallText), Utf8(calculation.UtfallText));
+    EXPECT_EQ(reference.Rekningar, calculation.Rekningar);
     std::u16string list = u"+(x)=#";
     list += c.finalEquation.substr(5);
     list += u"=#";
@@ -67,23 +72,25 @@ TEST(CalculateSteps, RekningListCountAndUtfall) {
       list += item;
       list += u'#';
     }
-    EXPECT_EQ(Utf8(calculation.RekningList), Utf8(list));
+    EXPECT_EQ(Utf8(items.Text()), Utf8(list));
     EXPECT_EQ(calculation.Rekningar, c.count);
     EXPECT_EQ(Utf8(calculation.UtfallText), Utf8(c.utfall));
   }
 }
 
 TEST(CalculateSteps, OneNumberIsTheResult) {
-  const Calculation calculation = CalculateSteps(u"+(x)=+(5)");
-  EXPECT_EQ(Utf8(calculation.RekningList), "+(x)=#+(5)#");
+  testing_support::ItemList items;
+  const Calculation calculation = CalculateSteps(u"+(x)=+(5)", items);
+  EXPECT_EQ(Utf8(items.Text()), "+(x)=#+(5)#");
   EXPECT_EQ(calculation.Rekningar, 0u);
   EXPECT_EQ(Utf8(calculation.UtfallText), "+(x)=+(5)");
 }
 
 TEST(CalculateSteps, ArithmeticErrorsEndTheRun) {
-  EXPECT_THROW(CalculateSteps(u"+(x)=+(+(1)++(-(9)\\+(2)))"), Refusal);
+  NoSink items;
+  EXPECT_THROW(CalculateSteps(u"+(x)=+(+(1)++(-(9)\\+(2)))", items), Refusal);
   try {
-    CalculateSteps(u"+(x)=+(+(2)\u00B7+(+(1):+(0)))");
+    CalculateSteps(u"+(x)=+(+(2)\u00B7+(+(1):+(0)))", items);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(Utf8(failure.Text), "Floating point division by zero");
@@ -125,7 +132,8 @@ long double Difference(std::u16string_view equation, long double x) {
 }
 
 long double Solution(std::u16string_view normalForm) {
-  const Calculation calculation = CalculateSteps(FormSteps(normalForm).FinalEquation);
+  NoSink items;
+  const Calculation calculation = CalculateSteps(FormSteps(normalForm, items).FinalEquation, items);
   return Evaluate(std::u16string_view(calculation.UtfallText).substr(5), 0);
 }
 

@@ -1,4 +1,4 @@
-// The linear routines against the literal ones they replace: on thousands of generated equations that pass the
+// The engine's routines against the reference routines (engine/reference): on thousands of generated equations that pass the
 // checks, on the texts each stage actually sees, on long equations of the shapes the benchmarks grow, and on
 // arbitrary texts where a routine accepts any text. Any difference, down to one character, fails.
 #include <gtest/gtest.h>
@@ -18,9 +18,10 @@
 #include "forming.h"
 #include "input_rules.h"
 #include "layer_rules.h"
-#include "literal_solve.h"
 #include "messages.h"
 #include "normal_form.h"
+#include "item_lists.h"
+#include "reference.h"
 #include "report.h"
 #include "sorn/solve.h"
 #include "text_lists.h"
@@ -68,12 +69,17 @@ std::u16string AsText(const Breakdown& b) {
         static_cast<long long>(b.Kufer)}) {
     counts += std::to_string(n) + " ";
   }
-  return std::u16string(counts.begin(), counts.end()) + u"|" + b.KestList + u"|" + b.GjerningList + u"|" +
-         b.ParentesList + u"|" + b.HalvsornList + u"|" + b.EkestList;
+  std::u16string text(counts.begin(), counts.end());
+  for (const auto* list : {&b.KestList, &b.GjerningList, &b.ParentesList, &b.HalvsornList, &b.EkestList}) {
+    text += u"|";
+    for (const std::u16string& item : *list) text += item + u"#";
+  }
+  return text;
 }
-std::u16string AsText(const Forming& f) {
+// A stage's result after its list as a HashList text.
+std::u16string AsText(const Forming& f, const std::u16string& list) {
   const std::string count = std::to_string(f.Skapingar);
-  return f.SkapingList + u"|" + std::u16string(count.begin(), count.end()) + u"|" + f.FinalEquation;
+  return list + u"|" + std::u16string(count.begin(), count.end()) + u"|" + f.FinalEquation;
 }
 std::u16string AsText(const SolveOutcome& o) {
   std::u16string text(1, static_cast<char16_t>(u'0' + static_cast<int>(o.Kind)));
@@ -83,9 +89,9 @@ std::u16string AsText(const SolveOutcome& o) {
 }
 
 std::u16string AsText(const OperationResult& r) { return std::u16string(1, r.Sign) + u"|" + r.Number; }
-std::u16string AsText(const Calculation& c) {
+std::u16string AsText(const Calculation& c, const std::u16string& list) {
   const std::string count = std::to_string(c.Rekningar);
-  return c.RekningList + u"|" + std::u16string(count.begin(), count.end()) + u"|" + c.UtfallText;
+  return list + u"|" + std::u16string(count.begin(), count.end()) + u"|" + c.UtfallText;
 }
 std::u16string AsText(const std::vector<std::u16string>& lines) {
   std::u16string text;
@@ -93,20 +99,26 @@ std::u16string AsText(const std::vector<std::u16string>& lines) {
   return text;
 }
 
-// The stages with their lists handed over item by item, collected into the list text again.
-Forming StreamedForming(std::u16string_view normalForm) {
-  HashListSink items;
-  Forming forming = FormSteps(normalForm, items);
-  EXPECT_TRUE(forming.SkapingList.empty());
-  forming.SkapingList = items.List();
-  return forming;
+// The forming and calculation stages with the items they hand over collected into a list text.
+std::u16string Formed(std::u16string_view normalForm) {
+  testing_support::ItemList items;
+  const Forming forming = FormSteps(normalForm, items);
+  return AsText(forming, items.Text());
 }
-Calculation StreamedCalculation(std::u16string_view finalEquation) {
-  HashListSink items;
-  Calculation calculation = CalculateSteps(finalEquation, items);
-  EXPECT_TRUE(calculation.RekningList.empty());
-  calculation.RekningList = items.List();
-  return calculation;
+std::u16string ReferenceFormed(std::u16string_view normalForm) {
+  testing_support::ItemList items;
+  const Forming forming = reference::FormSteps(normalForm, items);
+  return AsText(forming, items.Text());
+}
+std::u16string Calculated(std::u16string_view finalEquation) {
+  testing_support::ItemList items;
+  const Calculation calculation = CalculateSteps(finalEquation, items);
+  return AsText(calculation, items.Text());
+}
+std::u16string ReferenceCalculated(std::u16string_view finalEquation) {
+  testing_support::ItemList items;
+  const Calculation calculation = reference::CalculateSteps(finalEquation, items);
+  return AsText(calculation, items.Text());
 }
 
 template <typename F>
@@ -142,7 +154,7 @@ bool PassesInputChecks(std::u16string_view equation) {
   return !CheckWholeEquation(equation) && !CheckSideRules(equation);
 }
 
-// The equations of the shapes the benchmarks grow, at a size the literal routines still manage quickly.
+// The equations of the shapes the benchmarks grow, at a size the reference routines still manage quickly.
 std::vector<std::u16string> LongEquations() {
   const auto repeat = [](std::u16string_view piece, int n) {
     std::u16string out;
@@ -165,13 +177,13 @@ std::vector<std::u16string> LongEquations() {
           u"5=-(-(x-1)" + repeat(u"+(-2\u00B7-3)", 12) + u")"};
 }
 
-TEST(Equivalence, SolveGivesTheLiteralOutcomeOnGeneratedEquations) {
+TEST(Equivalence, SolveGivesTheReferenceOutcomeOnGeneratedEquations) {
   std::size_t reported = 0;
   std::size_t refusedLater = 0;  // refused or failed after the input checks
   for (const std::u16string& equation : GeneratedEquations()) {
     for (const bool show : {false, true}) {
       const SolveOutcome fast = Solve({equation, show});
-      EXPECT_EQ(Printable(AsText(fast)), Printable(AsText(literal::Solve({equation, show}))))
+      EXPECT_EQ(Printable(AsText(fast)), Printable(AsText(reference::Solve({equation, show}))))
           << "input: " << Printable(equation) << " optional signs " << show;
       if (show) continue;
       reported += fast.Kind == OutcomeKind::Reported ? 1 : 0;
@@ -183,61 +195,60 @@ TEST(Equivalence, SolveGivesTheLiteralOutcomeOnGeneratedEquations) {
   EXPECT_GT(refusedLater, GeneratedEquations().size() / 10);
 }
 
-TEST(Equivalence, SolveGivesTheLiteralOutcomeOnLongEquations) {
+TEST(Equivalence, SolveGivesTheReferenceOutcomeOnLongEquations) {
   for (const std::u16string& equation : LongEquations()) {
     for (const bool show : {false, true}) {
       const SolveOutcome fast = Solve({equation, show});
-      EXPECT_EQ(Printable(AsText(fast)), Printable(AsText(literal::Solve({equation, show}))))
+      EXPECT_EQ(Printable(AsText(fast)), Printable(AsText(reference::Solve({equation, show}))))
           << "input: " << Printable(equation) << " optional signs " << show;
     }
   }
 }
 
 // Each stage on exactly the text it receives in a run, so that a difference names its stage.
-TEST(Equivalence, EachStageGivesTheLiteralResultOnTheTextsItSees) {
+TEST(Equivalence, EachStageGivesTheReferenceResultOnTheTextsItSees) {
   std::vector<std::u16string> equations = GeneratedEquations();
   for (const std::u16string& equation : LongEquations()) equations.push_back(equation);
   for (const std::u16string& typed : equations) {
     const std::u16string equation = RemoveBlanks(typed);
     if (!PassesInputChecks(equation)) continue;
-    EXPECT_SAME(equation, FindDoubleParentheses(equation), literal::FindDoubleParentheses(equation));
-    EXPECT_SAME(equation, CheckLayerRules(equation), literal::CheckLayerRules(equation));
+    EXPECT_SAME(equation, FindDoubleParentheses(equation), reference::FindDoubleParentheses(equation));
+    EXPECT_SAME(equation, CheckLayerRules(equation), reference::CheckLayerRules(equation));
     if (CheckLayerRules(equation)) continue;
 
-    const std::u16string enclosed = EncloseTerms(EncloseSides(equation));
-    EXPECT_SAME(enclosed, RemoveRedundantPairs(enclosed), literal::RemoveRedundantPairs(enclosed));
+    const std::u16string enclosed = EncloseSidesAndTerms(equation);
+    EXPECT_SAME(equation, enclosed, reference::EncloseTerms(reference::EncloseSides(equation)));
+    EXPECT_SAME(enclosed, RemoveRedundantPairs(enclosed), reference::RemoveRedundantPairs(enclosed));
     const std::u16string normalForm = MakeNormalForm(equation);
-    EXPECT_SAME(normalForm, MakeUnsignedForm(normalForm), literal::MakeUnsignedForm(normalForm));
-    EXPECT_SAME(normalForm, MakeSignView(normalForm), literal::MakeSignView(normalForm));
-    EXPECT_SAME(normalForm, MakeParentesList(normalForm), literal::MakeParentesList(normalForm));
-    EXPECT_SAME(normalForm, MakeEkestList(normalForm), literal::MakeEkestList(normalForm));
-    EXPECT_SAME(normalForm, BreakDown(normalForm), literal::BreakDown(normalForm));
-    EXPECT_SAME(normalForm, FormSteps(normalForm), literal::FormSteps(normalForm));
-    EXPECT_SAME(normalForm, StreamedForming(normalForm), literal::FormSteps(normalForm));
+    EXPECT_SAME(normalForm, MakeUnsignedForm(normalForm), reference::MakeUnsignedForm(normalForm));
+    EXPECT_SAME(normalForm, MakeSignView(normalForm), reference::MakeSignView(normalForm));
+    EXPECT_SAME(normalForm, BreakDown(normalForm), reference::BreakDown(normalForm));
+    EXPECT_SAME(normalForm, Formed(normalForm), ReferenceFormed(normalForm));
 
     // The report's equation lines, each as pass 1 hands it to the two routines.
-    std::vector<std::u16string_view> lines;
-    Forming forming;
+    testing_support::ItemList skaping;
+    testing_support::ItemList rekning;
     Calculation calculation;
     try {
-      forming = FormSteps(normalForm);
-      calculation = CalculateSteps(forming.FinalEquation);
+      const Forming forming = FormSteps(normalForm, skaping);
+      EXPECT_SAME(forming.FinalEquation, Calculated(forming.FinalEquation),
+                  ReferenceCalculated(forming.FinalEquation));
+      calculation = CalculateSteps(forming.FinalEquation, rekning);
     } catch (const Refusal&) {
       continue;
     } catch (const Failure&) {
       continue;
     }
-    for (const std::u16string_view list : {std::u16string_view(forming.SkapingList), std::u16string_view(calculation.RekningList)}) {
-      for (const std::u16string_view item : HashListItems(list)) lines.push_back(item);
+    std::vector<std::u16string_view> lines;
+    for (const std::u16string_view list : {std::u16string_view(skaping.Text()), std::u16string_view(rekning.Text())}) {
+      for (const std::u16string_view item : reference::HashListItems(list)) lines.push_back(item);
     }
-    EXPECT_SAME(forming.FinalEquation, calculation, literal::CalculateSteps(forming.FinalEquation));
-    EXPECT_SAME(forming.FinalEquation, StreamedCalculation(forming.FinalEquation), calculation);
     lines.push_back(calculation.UtfallText);
     for (const std::u16string_view line : lines) {
       const std::u16string input = std::u16string(line) + (line.ends_with(u'=') ? u"+(0)" : u"");
-      EXPECT_SAME(input, DropOptionalSigns(input), literal::DropOptionalSigns(input));
-      const std::u16string dropped = literal::DropOptionalSigns(input);
-      EXPECT_SAME(dropped, StripParentheses(dropped), literal::StripParentheses(dropped));
+      EXPECT_SAME(input, DropOptionalSigns(input), reference::DropOptionalSigns(input));
+      const std::u16string dropped = reference::DropOptionalSigns(input);
+      EXPECT_SAME(dropped, StripParentheses(dropped), reference::StripParentheses(dropped));
     }
   }
 }
@@ -251,7 +262,7 @@ std::u16string ArbitraryText(Random& random, unsigned maxLength) {
   return text;
 }
 
-// A properly nested text, so that the linear paths are taken rather than the fallback to the literal routine.
+// A properly nested text, as the routines that need one take (the checks let only such equations through).
 std::u16string NestedText(Random& random, unsigned maxLength) {
   static constexpr std::u16string_view kAlphabet = u"+-+-\u00B7:/\\=x19.z\u00E5\u0100";
   std::u16string text;
@@ -273,27 +284,28 @@ std::u16string NestedText(Random& random, unsigned maxLength) {
   return text;
 }
 
-TEST(Equivalence, RoutinesThatTakeAnyTextMatchOnArbitraryTexts) {
+TEST(Equivalence, RoutinesMatchOnArbitraryTexts) {
   Random random(20240601);
   for (int k = 0; k < 6000; ++k) {
-    const std::u16string text = k % 2 == 0 ? ArbitraryText(random, 24) : NestedText(random, 30);
-    EXPECT_SAME(text, DropOptionalSigns(text), literal::DropOptionalSigns(text));
-    EXPECT_SAME(text, StripParentheses(text), literal::StripParentheses(text));
-    EXPECT_SAME(text, MakeUnsignedForm(text), literal::MakeUnsignedForm(text));
-    EXPECT_SAME(text, MakeSignView(text), literal::MakeSignView(text));
-    EXPECT_SAME(text, LayerOperations(text), literal::LayerOperations(text));
-    EXPECT_SAME(text, LayerText(text), literal::LayerText(text));
-    EXPECT_SAME(text, FindDoubleParentheses(text), literal::FindDoubleParentheses(text));
-    EXPECT_SAME(text, RemoveRedundantPairs(text), literal::RemoveRedundantPairs(text));
-    EXPECT_SAME(text, MakeParentesList(text), literal::MakeParentesList(text));
-    EXPECT_SAME(text, MakeEkestList(text), literal::MakeEkestList(text));
-    EXPECT_SAME(text, BreakDown(text), literal::BreakDown(text));
+    const bool nested = k % 2 != 0;
+    const std::u16string text = nested ? NestedText(random, 30) : ArbitraryText(random, 24);
+    // The routines that take any text.
+    EXPECT_SAME(text, DropOptionalSigns(text), reference::DropOptionalSigns(text));
+    EXPECT_SAME(text, StripParentheses(text), reference::StripParentheses(text));
+    EXPECT_SAME(text, MakeUnsignedForm(text), reference::MakeUnsignedForm(text));
+    EXPECT_SAME(text, MakeSignView(text), reference::MakeSignView(text));
+    EXPECT_SAME(text, LayerOperations(text), reference::LayerOperations(text));
+    if (!nested) continue;
+    // The routines that take a properly nested text.
+    EXPECT_SAME(text, FindDoubleParentheses(text), reference::FindDoubleParentheses(text));
+    EXPECT_SAME(text, RemoveRedundantPairs(text), reference::RemoveRedundantPairs(text));
+    EXPECT_SAME(text, BreakDown(text), reference::BreakDown(text));
   }
 }
 
-// Normal forms that no checked equation gives: the streamed forming steps cannot tell from the shapes of the items
-// alone whether the list holds an equation, and make the steps again with the list text.
-TEST(Equivalence, StreamedFormingFallsBackToTheListTextWhereShapesCannotTell) {
+// Normal forms with two "x", or written again at once: the forming steps search the list text for the first, and
+// find the second is the equation before it.
+TEST(Equivalence, FormingFindsTheEquationsTheListHolds) {
   const std::u16string_view normalForms[] = {
       u"+(+(x)++(x))=+(1)",          // two x: every item has two
       u"+(+(x)\u00B7+(2))=+(x)",      // x on both sides
@@ -303,9 +315,9 @@ TEST(Equivalence, StreamedFormingFallsBackToTheListTextWhereShapesCannotTell) {
   };
   for (const std::u16string_view normalForm : normalForms) {
     try {
-      EXPECT_SAME(normalForm, StreamedForming(normalForm), literal::FormSteps(normalForm));
+      EXPECT_SAME(normalForm, Formed(normalForm), ReferenceFormed(normalForm));
     } catch (const std::logic_error&) {
-      EXPECT_THROW(literal::FormSteps(normalForm), std::logic_error) << Printable(normalForm);
+      EXPECT_THROW(ReferenceFormed(normalForm), std::logic_error) << Printable(normalForm);
     }
   }
 }
@@ -321,7 +333,9 @@ TEST(Equivalence, TopPartMatchesThePassesOverWholeLists) {
                                                        u"+(x)=+(2)", u"+(x)=", u"Utfall:", u"-(1)", u"-(1)="};
       top.emplace_back(kLines[random.Below(std::size(kLines))]);
     }
-    EXPECT_EQ(Printable(AsText(SimplifyTopPart(top))), Printable(AsText(literal::SimplifyTopPart(top))));
+    TopPart simplified(true, SIZE_MAX);
+    for (const std::u16string& line : top) simplified.Add(line);
+    EXPECT_EQ(Printable(AsText(std::move(simplified).TakeLines())), Printable(AsText(reference::SimplifyTopPart(top))));
   }
 }
 
@@ -352,37 +366,8 @@ TEST(Equivalence, OperateGivesTheResultOfTheGeneralConversions) {
     const char16_t operation = kOperations[random.Below(static_cast<unsigned>(kOperations.size()))];
     const std::u16string a = OperandText(random);
     const std::u16string b = OperandText(random);
-    EXPECT_SAME(a + operation + b, Operate(operation, a, b), literal::Operate(operation, a, b));
+    EXPECT_SAME(a + operation + b, Operate(operation, a, b), reference::Operate(operation, a, b));
   }
-}
-
-TEST(StepIndexTest, AnswersAsTheSearchOfTheWholeList) {
-  Random random(77);
-  // Short items over few characters, so that an item often holds the equation asked for.
-  const auto item = [&] {
-    static constexpr std::u16string_view kAlphabet = u"+-()x=1";
-    std::u16string text;
-    const unsigned length = random.Below(9);
-    for (unsigned i = 0; i < length; ++i) text += kAlphabet[random.Below(static_cast<unsigned>(kAlphabet.size()))];
-    if (random.Chance(60)) text.insert(random.Below(static_cast<unsigned>(text.size()) + 1), u"x=");
-    return text;
-  };
-  std::size_t found = 0;
-  for (int list = 0; list < 300; ++list) {
-    std::u16string text;
-    StepIndex index;
-    for (int n = 0; n < 30; ++n) {
-      const std::u16string asked = random.Chance(10) ? item() + u"#" : item();
-      const bool expected = text.find(asked) != std::u16string::npos;
-      EXPECT_EQ(index.Contains(text, asked), expected) << "list: " << Printable(text) << " asked: " << Printable(asked);
-      found += expected ? 1 : 0;
-      const std::u16string added = random.Chance(5) ? item() + u"#" + item() : item();
-      index.Add(added, text.size());
-      text += added;
-      text += u'#';
-    }
-  }
-  EXPECT_GT(found, 500u);
 }
 
 TEST(EditTextTest, ReadsAndDeletesAsAPlainText) {

@@ -1,4 +1,4 @@
-// The forming steps: SkapingList, its count and the final equation for every layer kind, the tidying phases,
+// The forming steps: the list of forming equations, its count and the final equation for every layer kind, the tidying phases,
 // signs written in front of parenthesised signed terms, and the two refusals.
 #include "forming.h"
 
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "messages.h"
+#include "item_lists.h"
+#include "reference.h"
 #include "test_text.h"
 
 namespace sorn {
@@ -15,7 +17,7 @@ namespace {
 
 struct FormingCase {
   const char* equation;                      // as typed; the first item is its normal form
-  std::vector<std::u16string_view> items;   // SkapingList, one equation per item
+  std::vector<std::u16string_view> items;   // the list of forming equations
   std::size_t count;
 };
 
@@ -28,11 +30,14 @@ void ExpectForming(const FormingCase& c) {
   }
   // The normal form is the first item, except where x stands alone under "+" and the list is replaced.
   const std::u16string_view normalForm = c.items.front();
-  for (const Forming& forming : {FormSteps(normalForm), literal::FormSteps(normalForm)}) {
-    EXPECT_EQ(Utf8(forming.SkapingList), Utf8(list));
+  testing_support::ItemList items;
+  testing_support::ItemList referenceItems;
+  for (const Forming& forming : {FormSteps(normalForm, items), reference::FormSteps(normalForm, referenceItems)}) {
     EXPECT_EQ(forming.Skapingar, c.count);
     EXPECT_EQ(Utf8(forming.FinalEquation), Utf8(c.items.back()));
   }
+  EXPECT_EQ(Utf8(items.Text()), Utf8(list));
+  EXPECT_EQ(Utf8(referenceItems.Text()), Utf8(list));
 }
 
 // The forming sequences of docs/design.md (Forming) and more.
@@ -92,8 +97,9 @@ TEST(FormSteps, DocumentedSequences) {
 }
 
 TEST(FormSteps, XAloneOnTheRightIsSwappedWithoutAStep) {
-  const Forming forming = FormSteps(u"+(5)=+(x)");
-  EXPECT_EQ(Utf8(forming.SkapingList), "+(x)=+(5)#");
+  testing_support::ItemList items;
+  const Forming forming = FormSteps(u"+(5)=+(x)", items);
+  EXPECT_EQ(Utf8(items.Text()), "+(x)=+(5)#");
   EXPECT_EQ(forming.Skapingar, 0u);
   EXPECT_EQ(Utf8(forming.FinalEquation), "+(x)=+(5)");
 }
@@ -173,7 +179,8 @@ TEST(FormSteps, UnknownAsExponentOrRootIndexIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.equation);
     try {
-      FormSteps(c.normalForm);
+      NoSink items;
+      FormSteps(c.normalForm, items);
       ADD_FAILURE() << "formed without a refusal";
     } catch (const Refusal& refusal) {
       EXPECT_EQ(refusal.rule, c.rule);

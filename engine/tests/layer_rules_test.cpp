@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "reference.h"
+
 namespace sorn {
 namespace {
 
@@ -19,7 +21,7 @@ void ExpectLayerRules(const LayerCase* begin, const LayerCase* end) {
   for (const LayerCase* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->name);
     const std::optional<Rule> broken = CheckLayerRules(c->equation);
-    EXPECT_EQ(literal::CheckLayerRules(c->equation), broken);
+    EXPECT_EQ(reference::CheckLayerRules(c->equation), broken);
     ASSERT_EQ(broken.has_value(), c->broken.has_value());
     if (broken) {
       EXPECT_EQ(MessageOf(*broken), MessageOf(*c->broken));
@@ -101,10 +103,9 @@ TEST(LayerTextTest, MasksNestedGroupsAndFindsTheOperations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.group));
-    EXPECT_EQ(LayerText(c.group), c.layerText);
+    EXPECT_EQ(reference::LayerText(c.group), c.layerText);
     EXPECT_EQ(LayerOperations(c.layerText), c.operations);
-    EXPECT_EQ(literal::LayerText(c.group), c.layerText);
-    EXPECT_EQ(literal::LayerOperations(c.layerText), c.operations);
+    EXPECT_EQ(reference::LayerOperations(c.layerText), c.operations);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "reference.h"
+
 namespace sorn {
 namespace {
 
@@ -17,12 +19,13 @@ struct NormalFormCase {
 
 void ExpectSteps(const NormalFormCase& c) {
   SCOPED_TRACE(testing::PrintToString(c.equation));
-  const std::u16string step2 = EncloseTerms(EncloseSides(c.equation));
+  const std::u16string step2 = EncloseSidesAndTerms(c.equation);
   EXPECT_EQ(step2, c.afterStep2);
+  EXPECT_EQ(reference::EncloseTerms(reference::EncloseSides(c.equation)), c.afterStep2);
   const std::u16string step3 = RemoveRedundantPairs(step2);
   EXPECT_EQ(step3, c.afterStep3);
-  EXPECT_EQ(literal::RemoveRedundantPairs(step2), c.afterStep3);
-  EXPECT_EQ(literal::MakeNormalForm(c.equation), c.normalForm);
+  EXPECT_EQ(reference::RemoveRedundantPairs(step2), c.afterStep3);
+  EXPECT_EQ(reference::MakeNormalForm(c.equation), c.normalForm);
   EXPECT_EQ(AddMissingSigns(step3), c.normalForm);
   EXPECT_EQ(MakeNormalForm(c.equation), c.normalForm);
 }

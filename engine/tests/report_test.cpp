@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "reference.h"
 #include "report.h"
 #include "test_text.h"
 
@@ -15,6 +16,13 @@ std::vector<std::string> Utf8Lines(const std::vector<std::u16string>& lines) {
   std::vector<std::string> result;
   for (const std::u16string& line : lines) result.push_back(Utf8(line));
   return result;
+}
+
+// The lines of a top part that is handed `lines` one at a time.
+std::vector<std::u16string> TopPartOf(const std::vector<std::u16string>& lines, bool simplify) {
+  TopPart top(simplify, SIZE_MAX);
+  for (const std::u16string& line : lines) top.Add(line);
+  return std::move(top).TakeLines();
 }
 
 // Pass 1 on one equation line, as the pass 1 examples of Report in docs/design.md show it, and more.
@@ -47,9 +55,9 @@ TEST(ReportPass1, WorkedExamplesThroughBothRoutines) {
     const std::u16string input = std::u16string(c.line) + (endsInEquals ? u"+(0)" : u"");
     const std::u16string dropped = DropOptionalSigns(input);
     EXPECT_EQ(Utf8(dropped), Utf8(c.afterDrop));
-    EXPECT_EQ(Utf8(literal::DropOptionalSigns(input)), Utf8(c.afterDrop));
+    EXPECT_EQ(Utf8(reference::DropOptionalSigns(input)), Utf8(c.afterDrop));
     std::u16string stripped = StripParentheses(c.afterDrop);
-    std::u16string reference = literal::StripParentheses(c.afterDrop);
+    std::u16string reference = reference::StripParentheses(c.afterDrop);
     if (endsInEquals) stripped.pop_back();
     if (endsInEquals) reference.pop_back();
     EXPECT_EQ(Utf8(stripped), Utf8(c.afterStrip));
@@ -74,8 +82,8 @@ TEST(ReportPass1, RoutinesAcceptAnyText) {
     SCOPED_TRACE(Utf8(c.input));
     EXPECT_EQ(Utf8(DropOptionalSigns(c.input)), Utf8(c.dropped));
     EXPECT_EQ(Utf8(StripParentheses(c.input)), Utf8(c.stripped));
-    EXPECT_EQ(Utf8(literal::DropOptionalSigns(c.input)), Utf8(c.dropped));
-    EXPECT_EQ(Utf8(literal::StripParentheses(c.input)), Utf8(c.stripped));
+    EXPECT_EQ(Utf8(reference::DropOptionalSigns(c.input)), Utf8(c.dropped));
+    EXPECT_EQ(Utf8(reference::StripParentheses(c.input)), Utf8(c.stripped));
   }
 }
 
@@ -95,8 +103,8 @@ TEST(ReportTopPart, RepeatedAndTruncatedLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Utf8Lines(SimplifyTopPart(c.top)), Utf8Lines(c.expected));
-    EXPECT_EQ(Utf8Lines(literal::SimplifyTopPart(c.top)), Utf8Lines(c.expected));
+    EXPECT_EQ(Utf8Lines(TopPartOf(c.top, true)), Utf8Lines(c.expected));
+    EXPECT_EQ(Utf8Lines(reference::SimplifyTopPart(c.top)), Utf8Lines(c.expected));
   }
 }
 
@@ -112,20 +120,43 @@ struct ThreePlusXFixture : ::testing::Test {
     b.Halvsorn = 2, b.Medhalvsorn = 2, b.Mothalvsorn = 0;
     b.Ekest = 3, b.Medekest = 3, b.Motekest = 0;
     b.Virkarar = 1, b.Lufer = 0, b.Nufer = 1, b.Vararar = 5, b.Sufer = 4, b.Kufer = 1;
-    b.KestList = u"+(3)#+(x)#+(5)#";
-    b.GjerningList = u"+#=#";
-    b.ParentesList = u"+(3)#+(x)#+(+(3)++(x))#+(5)#";
-    b.HalvsornList = u"+(+(3)++(x))#+(5)#";
-    b.EkestList = u"+(3)#+(x)#+(5)#";
+    b.KestList = {u"+(3)", u"+(x)", u"+(5)"};
+    b.GjerningList = {u"+", u"="};
+    b.ParentesList = {u"+(3)", u"+(x)", u"+(+(3)++(x))", u"+(5)"};
+    b.HalvsornList = {u"+(+(3)++(x))", u"+(5)"};
+    b.EkestList = {u"+(3)", u"+(x)", u"+(5)"};
     return b;
+  }
+
+  // The report as Solve makes it: the top part handed its lines one at a time, then the breakdown part. The
+  // reference makes it from whole lists, the passes one after the other; the two must agree.
+  std::vector<std::u16string> Report(const Breakdown& b, bool showOptionalSigns) const {
+    TopPart top(!showOptionalSigns, SIZE_MAX);
+    BeginTopPart(top, normalForm);
+    for (const std::u16string_view item : skaping) top.Add(item);
+    BetweenTopLists(top);
+    for (const std::u16string_view item : rekning) top.Add(item);
+    EndTopPart(top, calculation.UtfallText);
+    std::vector<std::u16string> lines = std::move(top).TakeLines();
+    AppendBreakdownPart(lines, Breakdown(b), forming.Skapingar, calculation.Rekningar);
+
+    std::u16string skapingList;
+    for (const std::u16string_view item : skaping) skapingList += std::u16string(item) + u"#";
+    std::u16string rekningList;
+    for (const std::u16string_view item : rekning) rekningList += std::u16string(item) + u"#";
+    EXPECT_EQ(Utf8Lines(lines), Utf8Lines(reference::AssembleReport(normalForm, b, skapingList, forming, rekningList,
+                                                                    calculation, showOptionalSigns)));
+    return lines;
   }
 
   const std::u16string normalForm = u"+(+(3)++(x))=+(5)";
   const Breakdown breakdown = MakeBreakdown();
-  const Forming forming{u"+(+(3)++(x))=+(5)#+++(x)=+(+(5)-++(3))#++(x)=+(+(5)-++(3))#+(x)=+(+(5)-++(3))#"
-                        u"+(x)=+(+(5)-+(3))#",
-                        4, u"+(x)=+(+(5)-+(3))"};
-  const Calculation calculation{u"+(x)=#+(+(5)-+(3))=#++(2)=#+(2)#", 2, u"+(x)=+(2)"};
+  const std::vector<std::u16string_view> skaping = {u"+(+(3)++(x))=+(5)", u"+++(x)=+(+(5)-++(3))",
+                                                    u"++(x)=+(+(5)-++(3))", u"+(x)=+(+(5)-++(3))",
+                                                    u"+(x)=+(+(5)-+(3))"};
+  const Forming forming{4, u"+(x)=+(+(5)-+(3))"};
+  const std::vector<std::u16string_view> rekning = {u"+(x)=", u"+(+(5)-+(3))=", u"++(2)=", u"+(2)"};
+  const Calculation calculation{2, u"+(x)=+(2)"};
 
   static std::vector<std::u16string> Breakdown3PlusX() {
     return {u"",
@@ -211,7 +242,7 @@ TEST_F(ThreePlusXFixture, WithOptionalSignsTheLinesStayAsLaidOut) {
                                           u"Utfall:",
                                           u"+(x)=+(2)"};
   for (const std::u16string& line : Breakdown3PlusX()) expected.push_back(line);
-  EXPECT_EQ(Utf8Lines(AssembleReport(normalForm, breakdown, forming, calculation, true)), Utf8Lines(expected));
+  EXPECT_EQ(Utf8Lines(Report(breakdown, true)), Utf8Lines(expected));
 }
 
 TEST_F(ThreePlusXFixture, WithoutOptionalSignsOnlyTheTopPartIsSimplified) {
@@ -219,15 +250,15 @@ TEST_F(ThreePlusXFixture, WithoutOptionalSignsOnlyTheTopPartIsSimplified) {
                                           u"x=5-3",    u"",      u"Rekning:", u"x=", u"5-3=",
                                           u"2",        u"",      u"Utfall:",  u"x=2"};
   for (const std::u16string& line : Breakdown3PlusX()) expected.push_back(line);
-  EXPECT_EQ(Utf8Lines(AssembleReport(normalForm, breakdown, forming, calculation, false)), Utf8Lines(expected));
+  EXPECT_EQ(Utf8Lines(Report(breakdown, false)), Utf8Lines(expected));
 }
 
 // Equal neighbours in the breakdown lists stay, and an empty list prints no line between its neighbours.
 TEST_F(ThreePlusXFixture, BreakdownListsAreNeverSimplified) {
   Breakdown repeated = breakdown;
-  repeated.KestList = u"+(x)#+(1)#+(1)#";
-  repeated.EkestList = u"";
-  const std::vector<std::u16string> lines = AssembleReport(normalForm, repeated, forming, calculation, false);
+  repeated.KestList = {u"+(x)", u"+(1)", u"+(1)"};
+  repeated.EkestList = {};
+  const std::vector<std::u16string> lines = Report(repeated, false);
   const std::vector<std::u16string> expected = {
       u"Kest:",       u"+(x)", u"+(1)",         u"+(1)",         u"",     u"Gjerningar:", u"+",
       u"=",           u"",     u"Parentesar:",  u"+(3)",         u"+(x)", u"+(+(3)++(x))", u"+(5)",

@@ -1,4 +1,4 @@
-// HashList texts and the run routines.
+// The run routines: the engine's lists of runs and gaps, and the reference's HashList texts and counts of them.
 #include "text_lists.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "chars.h"
+#include "reference.h"
 
 namespace sorn {
 namespace {
 
-TEST(ReverseText, ReversesCodeUnits) {
-  EXPECT_EQ(ReverseText(u""), u"");
-  EXPECT_EQ(ReverseText(u"12+x"), u"x+21");
-  EXPECT_EQ(ReverseText(u"\u00E6\u00B7x"), u"x\u00B7\u00E6");  // "·" and "æ" are one position each
+// A list as its HashList text, each item followed by "#".
+std::u16string Joined(const std::vector<std::u16string>& items) {
+  std::u16string text;
+  for (const std::u16string& item : items) text += item + u"#";
+  return text;
 }
 
 struct RunCase {
@@ -25,7 +27,7 @@ struct RunCase {
   std::size_t count;
 };
 
-TEST(SplitRuns, ListsMaximalRunsOfMembers) {
+TEST(RunsOf, ListsMaximalRunsOfMembers) {
   const RunCase cases[] = {
       {"empty text", NumberChars, u"", u"", 0},
       {"numbers and x", NumberChars, u"12+x=3.5", u"12#x#3.5#", 3},
@@ -38,12 +40,13 @@ TEST(SplitRuns, ListsMaximalRunsOfMembers) {
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SplitRuns(c.set, c.text), std::u16string(c.list));
-    EXPECT_EQ(CountRuns(c.set, c.text), c.count);
+    EXPECT_EQ(Joined(RunsOf(c.set, c.text)), std::u16string(c.list));
+    EXPECT_EQ(reference::SplitRuns(c.set, c.text), std::u16string(c.list));
+    EXPECT_EQ(reference::CountRuns(c.set, c.text), c.count);
   }
 }
 
-TEST(SplitGaps, ListsMaximalRunsOfNonMembers) {
+TEST(GapsOf, ListsMaximalRunsOfNonMembers) {
   const RunCase cases[] = {
       {"empty text", SignChars, u"", u"", 0},
       {"leading and doubled signs leave no empty item", SignChars, u"-3+x--2", u"3#x#2#", 3},
@@ -56,28 +59,23 @@ TEST(SplitGaps, ListsMaximalRunsOfNonMembers) {
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SplitGaps(c.set, c.text), std::u16string(c.list));
-    EXPECT_EQ(CountGaps(c.set, c.text), c.count);
+    EXPECT_EQ(Joined(GapsOf(c.set, c.text)), std::u16string(c.list));
+    EXPECT_EQ(reference::SplitGaps(c.set, c.text), std::u16string(c.list));
+    EXPECT_EQ(reference::CountGaps(c.set, c.text), c.count);
   }
 }
 
-TEST(HashListItems, OneItemPerHash) {
-  using Items = std::vector<std::u16string_view>;
-  EXPECT_EQ(HashListItems(u""), Items{});
-  EXPECT_EQ(HashListItems(u"12#x#3.5#"), (Items{u"12", u"x", u"3.5"}));
-  EXPECT_EQ(HashListItems(u"##"), (Items{u"", u""}));
-  EXPECT_EQ(HashListItems(u"\u00E6\u00B7#"), Items{u"\u00E6\u00B7"});
-}
-
 // A megabyte of text is cut in one pass; repeated erasing from the front would not finish within the time limit.
-TEST(SplitRuns, LongText) {
+TEST(RunsOf, LongText) {
   std::u16string text;
   for (int i = 0; i < 250000; ++i) text += u"12+-";
-  EXPECT_EQ(CountRuns(NumberChars, text), 250000u);
-  EXPECT_EQ(CountGaps(SignChars, text), 250000u);
-  const std::u16string list = SplitRuns(SignChars, text);
+  EXPECT_EQ(RunsOf(NumberChars, text).size(), 250000u);
+  EXPECT_EQ(GapsOf(SignChars, text).size(), 250000u);
+  EXPECT_EQ(reference::CountRuns(NumberChars, text), 250000u);
+  EXPECT_EQ(reference::CountGaps(SignChars, text), 250000u);
+  const std::u16string list = reference::SplitRuns(SignChars, text);
   EXPECT_EQ(list.size(), 750000u);
-  EXPECT_EQ(HashListItems(list).size(), 250000u);
+  EXPECT_EQ(reference::HashListItems(list).size(), 250000u);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ struct SolveOutcome {
 std::u16string ReportTooLargeText(std::size_t limit);
 
 // Runs every stage on the request and returns how the run ended. Pure: keeps nothing between runs.
-SolveOutcome Solve(const SolveRequest& request);
+// Never throws, whatever the request: a run that cannot have the memory it needs ends Failed with "Out of memory",
+// and a broken promise of the engine itself (a fault, never an answer to any input) ends Failed with a text that
+// begins "Internal error: ". The process ends only where no memory is left even for such a text.
+SolveOutcome Solve(const SolveRequest& request) noexcept;
 
 }  // namespace sorn

@@ -8,7 +8,7 @@
 #include "chars.h"
 #include "messages.h"
 
-namespace sorn {
+namespace sorn::reference {
 namespace {
 
 // The map of (1+(x))=2: depths 1, 2, 2, 1 and positions 1, 4, 6, 7.
@@ -232,4 +232,4 @@ TEST(ReadParenthesisMapTest, GivesDepthAndPositionOfEachParenthesis) {
 }
 
 }  // namespace
-}  // namespace sorn
+}  // namespace sorn::reference

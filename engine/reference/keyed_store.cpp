@@ -5,7 +5,7 @@
 
 #include "messages.h"
 
-namespace sorn {
+namespace sorn::reference {
 
 namespace {
 
@@ -263,4 +263,4 @@ std::vector<ParenthesisRecord> ReadParenthesisMap(std::u16string_view map) {
   return records;
 }
 
-}  // namespace sorn
+}  // namespace sorn::reference

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sorn {
+namespace sorn::reference {
 
 std::u16string FindKeyOfValue(std::u16string_view store, std::u16string_view value);
 std::u16string ValueOfKey(std::u16string_view store, std::u16string_view key);
@@ -40,4 +40,4 @@ struct ParenthesisRecord {
 };
 std::vector<ParenthesisRecord> ReadParenthesisMap(std::u16string_view map);
 
-}  // namespace sorn
+}  // namespace sorn::reference
