@@ -37,6 +37,9 @@ class TopPart final : public ItemSink {
   // The line `line` followed by `tail`.
   void Add(std::u16string_view line, std::u16string_view tail) override;
 
+  // The bytes of the lines kept so far, as ReportBytes counts them.
+  std::size_t Bytes() const { return bytes_; }
+
   // The lines, once the last one is added.
   std::vector<std::u16string> TakeLines() &&;
 

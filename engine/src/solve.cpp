@@ -1,5 +1,6 @@
 #include "sorn/solve.h"
 
+#include <cassert>
 #include <exception>
 #include <new>
 #include <optional>
@@ -43,11 +44,15 @@ SolveOutcome Run(const SolveRequest& request) {
   BetweenTopLists(top);
   const Calculation calculation = CalculateSteps(forming.FinalEquation, top, notes);
   EndTopPart(top, calculation.UtfallText);
+  std::size_t bytes = top.Bytes();  // the top part is measured as its lines are kept
   std::vector<std::u16string> lines = std::move(top).TakeLines();
   ReportSteps steps;
   if (recorder) steps = recorder->Finish(lines.back(), calculation.UtfallText);
+  const std::size_t topLines = lines.size();
   AppendBreakdownPart(lines, std::move(breakdown), forming.Skapingar, calculation.Rekningar);
-  if (ReportBytes(lines) > request.MaxReportBytes) return Failed(ReportTooLargeText(request.MaxReportBytes));
+  for (std::size_t k = topLines; k < lines.size(); ++k) bytes += LineBytes(lines[k]);
+  assert(bytes == ReportBytes(lines));
+  if (bytes > request.MaxReportBytes) return Failed(ReportTooLargeText(request.MaxReportBytes));
   return {OutcomeKind::Reported, {}, std::move(lines), std::move(steps)};
 }
 
