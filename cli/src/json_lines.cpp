@@ -324,19 +324,26 @@ std::string Utf8Of(std::u16string_view text) {
   return utf8;
 }
 
+ParsedLine ParseRequest(std::string_view text, std::size_t maxReportBytes) {
+  if (text.empty()) return LineError{"the request is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"};
+  if (const auto bad = utf8::find_invalid(text); bad != std::string_view::npos)
+    return LineError{"not valid UTF-8 at byte " + std::to_string(bad + 1)};
+  // The JSON library reads a NUL byte as the end of the input and would drop whatever follows it.
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+    return LineError{"not valid JSON at byte " + std::to_string(nul + 1) + ": a NUL byte"};
+  RequestReader reader;
+  Json::sax_parse(text.begin(), text.end(), &reader);
+  auto result = std::move(reader).Result(maxReportBytes);
+  if (auto* problem = std::get_if<std::string>(&result)) return LineError{std::move(*problem)};
+  return std::get<SolveRequest>(std::move(result));
+}
+
 ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber, std::size_t maxReportBytes) {
   const std::string prefix = "line " + std::to_string(lineNumber) + ": ";
   if (line.empty()) return LineError{prefix + "the line is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"};
-  if (const auto bad = utf8::find_invalid(line); bad != std::string_view::npos)
-    return LineError{prefix + "not valid UTF-8 at byte " + std::to_string(bad + 1)};
-  // The JSON library reads a NUL byte as the end of the input and would drop whatever follows it.
-  if (const auto nul = line.find('\0'); nul != std::string_view::npos)
-    return LineError{prefix + "not valid JSON at byte " + std::to_string(nul + 1) + ": a NUL byte"};
-  RequestReader reader;
-  Json::sax_parse(line.begin(), line.end(), &reader);
-  auto result = std::move(reader).Result(maxReportBytes);
-  if (auto* problem = std::get_if<std::string>(&result)) return LineError{prefix + *problem};
-  return std::get<SolveRequest>(std::move(result));
+  ParsedLine parsed = ParseRequest(line, maxReportBytes);
+  if (auto* error = std::get_if<LineError>(&parsed)) error->Text.insert(0, prefix);
+  return parsed;
 }
 
 // {"Line":...,"Kind":...,"Caption":...,"MathML":...}

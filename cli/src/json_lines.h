@@ -27,6 +27,10 @@ using ParsedLine = std::variant<SolveRequest, LineError>;
 ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber,
                             std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes);
 
+// The same for one request on its own (an HTTP body): the same checks and texts, without the "line N: " prefix;
+// blanks and line ends around and inside the JSON are allowed.
+ParsedLine ParseRequest(std::string_view text, std::size_t maxReportBytes = SolveRequest::DefaultMaxReportBytes);
+
 // A reused buffer that answer lines are written into. It keeps its memory from one line to the next (until
 // Release finds it too large), so a line no longer than one written before costs no allocation.
 class AnswerBuffer {

@@ -119,6 +119,25 @@ TEST(ParseRequestLine, NamesWhatIsWrongWithTheRequest) {
   }
 }
 
+// One request on its own (an HTTP body) is read by the same rules; only the "line N: " prefix is left out.
+TEST(ParseRequest, ReadsOneRequestWithoutALinePrefix) {
+  const auto errorOf = [](std::string_view text) {
+    const ParsedLine parsed = ParseRequest(text);
+    if (const auto* error = std::get_if<LineError>(&parsed)) return error->Text;
+    return std::string("(a request)");
+  };
+  EXPECT_EQ(errorOf(""), "the request is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}");
+  EXPECT_EQ(errorOf("{}"), "the request has no member \"Text\"");
+  EXPECT_EQ(errorOf("{\"Text\": \"x=\xFF\"}"), "not valid UTF-8 at byte 13");
+  EXPECT_TRUE(errorOf(R"({"Text": "x=1")").starts_with("not valid JSON at byte 15: "));
+
+  const ParsedLine parsed = ParseRequest("{\n  \"Text\": \"3+x=5\",\r\n  \"ShowOptionalSigns\": true\n}\n");
+  ASSERT_TRUE(std::holds_alternative<SolveRequest>(parsed)) << std::get<LineError>(parsed).Text;
+  EXPECT_EQ(std::get<SolveRequest>(parsed).Text, u"3+x=5");
+  EXPECT_TRUE(std::get<SolveRequest>(parsed).ShowOptionalSigns);
+  EXPECT_EQ(std::get<SolveRequest>(ParseRequest(R"({"Text": "x=1"})", 4096)).MaxReportBytes, 4096u);
+}
+
 // The library words syntax errors itself; the text starts with the line and the byte and never echoes the input.
 TEST(ParseRequestLine, NamesWhereTheJsonBreaks) {
   struct Case {
