@@ -13,6 +13,7 @@ run_packages=(
   qt6-base-dev libgl-dev
   nlohmann-json3-dev libcli11-dev libutfcpp-dev
   fonts-wine qt6-translations-l10n
+  libboost-dev  # Boost.Beast, the HTTP server of sorn-web
 )
 
 # What building and checking the Debian package adds: manual pages, icons, the package tools and
@@ -31,6 +32,10 @@ test_packages=(
   xvfb xauth x11-utils xdotool imagemagick
   python3 python3-numpy gnuplot-nox
   openbox  # a window manager for the window checks under Xvfb
+  # sorn-web: its page in headless Chromium driven by Selenium, systemd-analyze for its unit file, and wrk for
+  # its load figures (bench/web_load.sh)
+  chromium chromium-driver python3-selenium systemd
+  wrk
 )
 
 case "${1:-}" in

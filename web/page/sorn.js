@@ -1,0 +1,263 @@
+// The page of Sorn: sends the equation to POST /api/solve and shows the answer. Everything the user typed or the
+// server sent is put into the page as text (textContent); step formulas are MathML parsed as XML and imported as
+// elements, never as HTML.
+'use strict';
+
+(() => {
+  const MATHML = 'http://www.w3.org/1998/Math/MathML';
+
+  const $ = (id) => document.getElementById(id);
+  const form = $('sorn-form');
+  const field = $('sorn-text');
+  const signs = $('signs');
+  const message = $('message');
+  const result = $('result');
+  const stepsView = $('view-steps');
+  const reportView = $('view-report');
+  const report = $('report');
+  const announce = $('announce');
+  const tabs = [$('tab-steps'), $('tab-report')];
+  const about = $('about');
+
+  let reportText = '';
+  let latest = 0; // the number of the latest request; an answer to an earlier one is dropped
+  let chosenTab = null; // the tab the user picked, kept from one answer to the next
+
+  // ---- The answer's parts as elements ----
+
+  function element(name, className, text) {
+    const node = document.createElement(name);
+    if (className) node.className = className;
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
+
+  // Only MathML elements and their presentation attributes are kept: no event handlers, links or inline styles.
+  function cleanMath(node) {
+    for (const child of Array.from(node.children)) {
+      if (child.namespaceURI !== MATHML) {
+        child.remove();
+        continue;
+      }
+      for (const attribute of Array.from(child.attributes)) {
+        const name = attribute.name.toLowerCase();
+        if (name.startsWith('on') || name.includes('href') || name === 'src' || name === 'style') {
+          child.removeAttribute(attribute.name);
+        }
+      }
+      cleanMath(child);
+    }
+  }
+
+  // A <math> element from MathML markup, or null when the markup is not one well-formed MathML <math> element.
+  function mathFrom(markup) {
+    if (typeof markup !== 'string' || markup === '') return null;
+    const parsed = new DOMParser().parseFromString(markup, 'application/xml');
+    const root = parsed.documentElement;
+    if (!root || root.namespaceURI !== MATHML || root.localName !== 'math') return null;
+    if (parsed.getElementsByTagNameNS('*', 'parsererror').length > 0) return null;
+    const math = document.importNode(root, true);
+    for (const attribute of Array.from(math.attributes)) {
+      const name = attribute.name.toLowerCase();
+      if (name.startsWith('on') || name.includes('href') || name === 'style') math.removeAttribute(attribute.name);
+    }
+    cleanMath(math);
+    return math;
+  }
+
+  // A formula: its MathML when that is usable, else its line as text.
+  function formula(step, className) {
+    const box = element('div', className);
+    const math = mathFrom(step && step.MathML);
+    if (math) box.append(math);
+    else box.textContent = step && typeof step.Line === 'string' ? step.Line : '';
+    return box;
+  }
+
+  function stepList(title, steps) {
+    const part = element('section', 'part');
+    part.append(element('h2', null, title));
+    const list = element('ol', 'steps');
+    for (const step of Array.isArray(steps) ? steps : []) {
+      const item = element('li');
+      if (step && typeof step.Caption === 'string' && step.Caption !== '') {
+        item.append(element('p', 'caption', step.Caption));
+      }
+      item.append(formula(step, 'formula'));
+      list.append(item);
+    }
+    part.append(list);
+    return part;
+  }
+
+  function fillSteps(steps) {
+    stepsView.replaceChildren();
+    if (!steps || typeof steps !== 'object') {
+      stepsView.append(element('p', 'no-steps', 'Dette svaret har ingen steg. Sjå rapporten.'));
+      return false;
+    }
+    stepsView.append(stepList('Skaping', steps.Skaping), stepList('Rekning', steps.Rekning));
+    const outcome = element('section', 'part');
+    outcome.append(element('h2', null, 'Utfall'), formula(steps.Utfall, 'formula outcome'));
+    stepsView.append(outcome);
+    return true;
+  }
+
+  // The line after "Utfall:" in the report, such as "x=2".
+  function outcomeLine(lines) {
+    const at = lines.indexOf('Utfall:');
+    return at >= 0 && at + 1 < lines.length ? lines[at + 1] : '';
+  }
+
+  // ---- Views ----
+
+  function selectTab(tab, focus) {
+    for (const each of tabs) {
+      const selected = each === tab;
+      each.setAttribute('aria-selected', String(selected));
+      each.tabIndex = selected ? 0 : -1;
+      $(each.getAttribute('aria-controls')).hidden = !selected;
+    }
+    if (focus) tab.focus();
+  }
+
+  for (const tab of tabs) {
+    tab.addEventListener('click', () => {
+      chosenTab = tab;
+      selectTab(tab, false);
+    });
+    tab.addEventListener('keydown', (event) => {
+      const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
+      if (!step) return;
+      event.preventDefault();
+      chosenTab = tabs[(tabs.indexOf(tab) + step + tabs.length) % tabs.length];
+      selectTab(chosenTab, true);
+    });
+  }
+
+  // ---- Messages ----
+
+  function showMessage(caption, text) {
+    $('message-caption').textContent = caption;
+    $('message-text').textContent = text;
+    message.hidden = false;
+    field.setAttribute('aria-invalid', 'true');
+  }
+
+  function clearMessage() {
+    message.hidden = true;
+    field.removeAttribute('aria-invalid');
+  }
+
+  // A failure's text ends with a full stop unless its last character is "." or comes before it.
+  function withFullStop(text) {
+    return text !== '' && text.charCodeAt(text.length - 1) > '.'.charCodeAt(0) ? text + '.' : text;
+  }
+
+  function showAnswer(answer) {
+    switch (answer.Kind) {
+      case 'Reported': {
+        clearMessage();
+        const lines = Array.isArray(answer.ReportLines) ? answer.ReportLines : [];
+        reportText = lines.join('\n');
+        report.textContent = reportText;
+        const hasSteps = fillSteps(answer.Steps);
+        selectTab(chosenTab || (hasSteps ? tabs[0] : tabs[1]), false);
+        result.hidden = false;
+        announce.textContent = 'Utfall: ' + outcomeLine(lines);
+        return;
+      }
+      case 'Refused':
+        showMessage('Feilmelding', answer.Text);
+        return;
+      case 'Failed':
+        showMessage('Sorn', withFullStop(answer.Text));
+        return;
+      default:
+        showMessage('Sorn', 'Tenaren kunne ikkje svare: ' + String(answer.Text));
+    }
+  }
+
+  // ---- Solving ----
+
+  function keepInAddress(text) {
+    const query = new URLSearchParams();
+    query.set('sorn', text);
+    if (signs.checked) query.set('valfrie', '1');
+    history.replaceState(null, '', '?' + query.toString().replace(/\+/g, '%20'));
+  }
+
+  async function solve() {
+    const text = field.value;
+    const number = ++latest;
+    keepInAddress(text);
+    let response;
+    try {
+      response = await fetch('/api/solve', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ Text: text, ShowOptionalSigns: signs.checked, Steps: true }),
+      });
+    } catch (error) {
+      if (number === latest) showMessage('Sorn', 'Tenaren svarar ikkje.');
+      return;
+    }
+    if (number !== latest) return;
+    if (response.status === 413) return showMessage('Sorn', 'Sornet er for langt.');
+    if (response.status === 503) return showMessage('Sorn', 'Tenaren har for mykje å gjere. Prøv igjen.');
+    let answer;
+    try {
+      answer = await response.json();
+    } catch (error) {
+      return showMessage('Sorn', 'Tenaren svara med noko anna enn eit svar (' + response.status + ').');
+    }
+    if (number === latest) showAnswer(answer);
+  }
+
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    solve();
+  });
+
+  // A character button appends its character at the end and leaves the caret there.
+  for (const key of document.querySelectorAll('[data-char]')) {
+    key.addEventListener('click', () => {
+      field.value += key.dataset.char;
+      field.focus();
+      field.setSelectionRange(field.value.length, field.value.length);
+    });
+  }
+
+  // ---- Copying the report ----
+
+  async function copyReport() {
+    try {
+      await navigator.clipboard.writeText(reportText);
+    } catch (error) {
+      // Without the clipboard interface (a page not served over HTTPS), copy the selected report text.
+      const range = document.createRange();
+      range.selectNodeContents(report);
+      const selection = window.getSelection();
+      selection.removeAllRanges();
+      selection.addRange(range);
+      document.execCommand('copy');
+      selection.removeAllRanges();
+    }
+    announce.textContent = 'Rapporten er kopiert.';
+  }
+
+  $('copy').addEventListener('click', copyReport);
+
+  // ---- About ----
+
+  $('about-open').addEventListener('click', () => about.showModal());
+
+  // ---- An equation in the address is solved when the page opens ----
+
+  const query = new URLSearchParams(location.search);
+  if (query.has('sorn')) {
+    field.value = query.get('sorn');
+    signs.checked = query.get('valfrie') === '1';
+    solve();
+  }
+})();
