@@ -1,0 +1,212 @@
+"""The page of sorn-web in headless Chromium: solving with Enter, the refusal beside the field, an equation in the
+address, the character buttons, the About dialog, keyboard use, a phone-wide screen, and no error in the console.
+
+Usage: browser_test.py --server path/to/sorn-web
+"""
+import argparse
+import os
+import sys
+import unittest
+import urllib.parse
+
+from selenium.common.exceptions import NoAlertPresentException
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Chromium, SornWeb  # noqa: E402
+
+SERVER = None
+WAIT_SECONDS = 15
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = SornWeb(SERVER, "--threads", "2")
+        try:
+            cls.browser = Chromium()
+        except Exception:
+            cls.server.stop()
+            raise
+        cls.driver = cls.browser.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        status = cls.server.stop()
+        if status != 0:
+            raise AssertionError("sorn-web ended with status %d after SIGTERM" % status)
+
+    def setUp(self):
+        self.driver.get_log("browser")  # what earlier tests left
+        self.open("")
+
+    def tearDown(self):
+        # The page loads its script, style and icon under default-src 'self' and makes no error: a blocked inline
+        # script or style, a failed fetch or a script error would be logged here.
+        errors = [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
+
+    # ---- helpers ----
+
+    def open(self, query):
+        self.driver.get(self.server.url + query)
+        self.wait_for(lambda d: d.execute_script("return document.readyState") == "complete")
+
+    def wait_for(self, condition, message=""):
+        return WebDriverWait(self.driver, WAIT_SECONDS).until(condition, message)
+
+    def find(self, selector):
+        return self.driver.find_element(By.CSS_SELECTOR, selector)
+
+    def field(self):
+        return self.find("#sorn-text")
+
+    def report_text(self):
+        return self.driver.execute_script("return document.getElementById('report').textContent")
+
+    def solve_by_enter(self, equation):
+        field = self.field()
+        field.clear()
+        field.send_keys(equation + Keys.ENTER)
+
+    def wait_for_report(self, outcome_line):
+        self.wait_for(lambda d: ("Utfall:\n" + outcome_line + "\n") in self.report_text(),
+                      "no report with " + outcome_line)
+
+    # ---- the tests ----
+
+    def test_enter_solves_and_shows_the_report_and_the_steps_view(self):
+        self.solve_by_enter("3+x=5")
+        self.wait_for_report("x=2")
+        self.assertTrue(self.find("#result").is_displayed())
+        self.assertTrue(self.report_text().startswith("Sorn:\n3+x=5\n\nSkaping:\n"))
+        self.assertFalse(self.find("#message").is_displayed())
+        # Both views are in the page after the solve; the one not shown is hidden, not missing.
+        steps = self.find("#view-steps")
+        self.assertNotEqual(steps.get_attribute("textContent"), "")
+        self.find("#tab-steps").click()
+        self.assertTrue(steps.is_displayed())
+        self.assertFalse(self.find("#view-report").is_displayed())
+        self.find("#tab-report").click()
+        self.assertTrue(self.find("#view-report").is_displayed())
+        # The result is announced, and the equation is kept in the address.
+        self.assertEqual(self.find("#announce").get_attribute("aria-live"), "polite")
+        self.assertEqual(self.find("#announce").get_attribute("textContent"), "Utfall: x=2")
+        self.assertTrue(self.driver.current_url.endswith("/?sorn=3%2Bx%3D5"), self.driver.current_url)
+
+    def test_a_refusal_is_shown_beside_the_field_and_keeps_the_report(self):
+        self.solve_by_enter("x/2=9")
+        self.wait_for_report("x=3")
+        self.solve_by_enter("x=1.2.3")
+        message = self.find("#message")
+        self.wait_for(lambda d: message.is_displayed(), "no refusal shown")
+        self.assertEqual(self.find("#message-caption").text, "Feilmelding")
+        self.assertEqual(self.find("#message-text").text, "Det skal kun vere eitt stikk i tal.")
+        self.assertEqual(message.get_attribute("role"), "alert")
+        self.assertEqual(self.field().get_attribute("aria-invalid"), "true")
+        with self.assertRaises(NoAlertPresentException):
+            self.driver.switch_to.alert.text
+        self.assertIn("Utfall:\nx=3\n", self.report_text())
+
+        self.solve_by_enter("x+1=3")
+        self.wait_for_report("x=2")
+        self.assertFalse(message.is_displayed())
+        self.assertIsNone(self.field().get_attribute("aria-invalid"))
+
+    def test_an_equation_in_the_address_opens_solved(self):
+        self.open("?sorn=" + urllib.parse.quote("(3+x)·2=8", safe=""))
+        self.wait_for_report("x=1")
+        self.assertEqual(self.field().get_attribute("value"), "(3+x)·2=8")
+        self.open("?sorn=" + urllib.parse.quote("x\\2=3", safe="") + "&valfrie=1")
+        self.wait_for_report("+(x)=+(9)")
+        self.assertTrue(self.find("#signs").is_selected())
+
+    def test_character_buttons_append_at_the_end_and_name_their_operation(self):
+        field = self.field()
+        field.send_keys("x")
+        field.send_keys(Keys.HOME)  # the caret at the start: a button still appends at the end
+        for caption in ("=", "2", "·", "3"):
+            self.driver.find_element(By.XPATH, "//div[@class='keys']/button[text()='%s']" % caption).click()
+        self.assertEqual(field.get_attribute("value"), "x=2·3")
+        self.assertEqual(self.driver.switch_to.active_element, field)
+        self.assertEqual(self.driver.execute_script("return arguments[0].selectionStart", field), 5)
+        field.send_keys(Keys.ENTER)
+        self.wait_for_report("x=6")
+
+        keys = self.driver.find_elements(By.CSS_SELECTOR, ".keys button")
+        self.assertEqual([key.text for key in keys], list("+-·:/\\=0123456789.()"))
+        names = {key.text: key.get_attribute("aria-label") for key in keys}
+        for caption, name in (("/", "/ opphøgjing (potens)"), ("\\", "\\ nedhøgjing (rot)"), (":", ": deling"),
+                              ("·", "· gonging")):
+            self.assertEqual(names[caption], name)
+            self.assertEqual(self.driver.find_element(
+                By.XPATH, "//div[@class='keys']/button[text()='%s']" % caption).get_attribute("title"), name)
+        self.assertEqual(self.find("#solve").text, "Sorn")
+        self.assertEqual(self.find("label.signs").text, "Valfrie teikn")
+
+    def test_the_about_dialog_opens_and_closes(self):
+        about = self.find("#about")
+        self.find("#about-open").click()
+        self.wait_for(lambda d: about.is_displayed())
+        self.assertEqual(self.find("#about-text").text, "Sorn. 1. utgåve.")
+        self.find("#about-close").click()
+        self.wait_for(lambda d: not about.is_displayed())
+        # By keyboard: Enter on "Om" opens it, Escape closes it.
+        self.find("#about-open").send_keys(Keys.ENTER)
+        self.wait_for(lambda d: about.is_displayed())
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.wait_for(lambda d: not about.is_displayed())
+
+    def test_keyboard_alone_solves_and_switches_views(self):
+        self.field().send_keys("2·x=8" + Keys.ENTER)
+        self.wait_for_report("x=4")
+        selected = self.find("[role=tab][aria-selected=true]")
+        selected.send_keys(Keys.ARROW_RIGHT if selected.get_attribute("id") == "tab-steps" else Keys.ARROW_LEFT)
+        now = self.driver.switch_to.active_element
+        self.assertEqual(now.get_attribute("role"), "tab")
+        self.assertNotEqual(now.get_attribute("id"), selected.get_attribute("id"))
+        self.assertEqual(now.get_attribute("aria-selected"), "true")
+        self.assertTrue(self.find("#" + now.get_attribute("aria-controls")).is_displayed())
+        # Tab order from the field: the buttons are reachable, the hidden panel is not.
+        self.field().click()
+        reached = []
+        for _ in range(30):
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            reached.append(self.driver.switch_to.active_element.get_attribute("id") or
+                           self.driver.switch_to.active_element.text)
+        for expected in ("+", "9", ")", "solve", "signs", "about-open"):
+            self.assertIn(expected, reached)
+
+    def test_a_phone_wide_screen_shows_everything_without_sideways_scrolling(self):
+        self.browser.emulate(360, 740, True)
+        try:
+            self.open("?sorn=" + urllib.parse.quote("(((x-8)\\2)·6)+10=40", safe=""))
+            self.wait_for_report("x=33")
+            width = self.driver.execute_script("return document.documentElement.scrollWidth")
+            self.assertLessEqual(width, 360)
+            for element in self.driver.find_elements(By.CSS_SELECTOR, "button, input, label.signs"):
+                if element.get_attribute("role") == "tab" or element.get_attribute("id") == "about-close":
+                    continue
+                box = element.rect
+                self.assertTrue(element.is_displayed(), element.get_attribute("outerHTML"))
+                self.assertLessEqual(box["x"] + box["width"], 360, element.get_attribute("outerHTML"))
+                if element.tag_name == "button":
+                    self.assertGreaterEqual(box["height"], 32, element.get_attribute("outerHTML"))
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def main():
+    global SERVER
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--server", required=True, help="the built sorn-web")
+    args, rest = parser.parse_known_args()
+    SERVER = args.server
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
