@@ -23,19 +23,11 @@ Answer Text(unsigned status, std::string body) { return {status, TextType, std::
 
 Answer Json(unsigned status, std::string body) { return {status, JsonType, std::move(body), "no-store", {}}; }
 
-// GAP, closed when the engine's report-size limit is on main: then simply
-// request.MaxReportBytes = std::min(request.MaxReportBytes, maxReportBytes).
-template <class Request>
-void LimitReport(Request& request, std::size_t maxReportBytes) {
-  if constexpr (requires { request.MaxReportBytes; })
-    request.MaxReportBytes = std::min(request.MaxReportBytes, maxReportBytes);
-}
-
 Answer Solved(std::string_view body, std::size_t maxReportBytes) {
-  cli::ParsedLine parsed = cli::ParseRequest(body);
+  cli::ParsedLine parsed = cli::ParseRequest(body, maxReportBytes);
   if (const auto* invalid = std::get_if<cli::LineError>(&parsed)) return Json(400, cli::InvalidLine(*invalid));
   auto& request = std::get<SolveRequest>(parsed);
-  LimitReport(request, maxReportBytes);
+  request.MaxReportBytes = std::min(request.MaxReportBytes, maxReportBytes);
   try {
     return Json(200, cli::OutcomeLine(Solve(request)));
   } catch (const std::bad_alloc&) {

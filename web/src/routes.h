@@ -24,8 +24,8 @@ struct Answer {
 //   POST /api/solve      body = one request object as `sorn-cli --jsonl` reads it; 200 with the answer object of
 //                        a Reported, Refused or Failed run, 400 with Kind "Invalid" for a body that is not a
 //                        request, 500 with Kind "Error" when the run could not be answered (out of memory)
-// Any other path is 404; a known path with another method is 405 with Allow. The engine's report-size limit of
-// every request is at most maxReportBytes, whatever the body asks for.
+// Any other path is 404; a known path with another method is 405 with Allow. The engine's report-size limit of a
+// request is its "MaxReportBytes" when that is smaller than maxReportBytes, and maxReportBytes otherwise.
 Answer Respond(std::string_view method, std::string_view target, std::string_view body, std::size_t maxReportBytes);
 
 // The answers the server gives before a request is complete: a body over maxBodyBytes (413, as Kind "Invalid"),

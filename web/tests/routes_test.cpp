@@ -92,10 +92,26 @@ TEST(Respond, SolvesAsTheJsonLinesModeAnswers) {
   const Answer invalid = Respond("POST", "/api/solve", R"({"Text": "x=1", "Colour": "red"})", ReportLimit);
   EXPECT_EQ(invalid.Status, 400u);
   EXPECT_EQ(invalid.ContentType, "application/json; charset=utf-8");
-  EXPECT_EQ(invalid.Body, cli::InvalidLine({"unknown member \"Colour\"; a request has only \"Text\" and "
-                                            "\"ShowOptionalSigns\""}));
+  EXPECT_EQ(invalid.Body, cli::InvalidLine({"unknown member \"Colour\"; a request has only \"Text\", "
+                                            "\"ShowOptionalSigns\" and \"MaxReportBytes\""}));
   EXPECT_EQ(Respond("POST", "/api/solve", "", ReportLimit).Body,
             cli::InvalidLine({"the request is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"}));
+}
+
+// The server's report-size limit holds for every request: a body may ask for a smaller one, never a larger one.
+TEST(Respond, KeepsEveryReportWithinTheServersLimit) {
+  std::string sum = "x=1";
+  for (int i = 0; i < 40; ++i) sum += "+1";
+  const auto failedWith = [](std::size_t limit) {
+    return cli::OutcomeLine({OutcomeKind::Failed, ReportTooLargeText(limit), {}});
+  };
+  const std::string body = R"({"Text": ")" + sum + R"("})";
+  const std::string asksMore = R"({"Text": ")" + sum + R"(", "MaxReportBytes": 1000000000})";
+  const std::string asksLess = R"({"Text": ")" + sum + R"(", "MaxReportBytes": 100})";
+  EXPECT_TRUE(Respond("POST", "/api/solve", body, ReportLimit).Body.starts_with(R"({"Kind":"Reported")"));
+  EXPECT_EQ(Respond("POST", "/api/solve", body, 1024).Body, failedWith(1024));
+  EXPECT_EQ(Respond("POST", "/api/solve", asksMore, 1024).Body, failedWith(1024));
+  EXPECT_EQ(Respond("POST", "/api/solve", asksLess, 1024).Body, failedWith(100));
 }
 
 TEST(Respond, EarlyAnswersSayWhatWentWrong) {

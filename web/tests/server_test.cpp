@@ -256,6 +256,7 @@ TEST(WebServer, AnswersAsSornCliJsonLinesDoes) {
       R"({"ShowOptionalSigns": false, "Text": "((x-8)\\2)·6+10=40"})",
       R"({"Text": ""})",
       R"({"Text": 5})",
+      R"({"Text": "3+x=5", "MaxReportBytes": 100})",
       R"({"Text": "x=1", "Other": true})",
       R"({"Text": "x=1")",
       R"([])",
