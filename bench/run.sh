@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the whole benchmark suite and refreshes the figures of bench/README.md: builds the bench preset
 # (Release), runs the Google Benchmark suite into build/bench/results/, measures peak memory of each scaling
-# family and the sorn-cli --jsonl throughput, draws bench/scaling.png and prints the summary tables.
+# family, the sorn-cli --jsonl throughput and sorn-web under load (web_load.sh), draws bench/scaling.png and
+# prints the summary tables.
 # Needs the Debian packages of tools/setup.sh and gnuplot-nox for the plot.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,6 +32,7 @@ build/bench/bench/sorn_bench --benchmark_filter='BM_Family' --benchmark_repetiti
   bench/cli_throughput.sh build/bench/cli/sorn-cli
   THREADS=1 bench/cli_throughput.sh build/bench/cli/sorn-cli
 } | tee "$out/cli_throughput.txt"
+bench/web_load.sh build/bench/web/sorn-web build/bench/cli/sorn-cli | tee "$out/web_load.txt"
 
 python3 bench/plot_scaling.py "$out/families.json" bench/scaling.png
 echo "plot: bench/scaling.png"
