@@ -97,7 +97,7 @@ class Page(unittest.TestCase):
         self.assertEqual(self.find("#announce").get_attribute("textContent"), "Utfall: x=2")
         self.assertTrue(self.driver.current_url.endswith("/?sorn=3%2Bx%3D5"), self.driver.current_url)
 
-    def test_a_refusal_is_shown_beside_the_field_and_keeps_the_report(self):
+    def test_a_refusal_or_failure_is_shown_beside_the_field_and_keeps_the_report(self):
         self.solve_by_enter("x/2=9")
         self.wait_for_report("x=3")
         self.solve_by_enter("x=1.2.3")
@@ -110,6 +110,11 @@ class Page(unittest.TestCase):
         with self.assertRaises(NoAlertPresentException):
             self.driver.switch_to.alert.text
         self.assertIn("Utfall:\nx=3\n", self.report_text())
+
+        # A failure likewise, captioned "Sorn", its text ended with a full stop.
+        self.solve_by_enter("x=1:0")
+        self.wait_for(lambda d: self.find("#message-caption").text == "Sorn", "no failure shown")
+        self.assertEqual(self.find("#message-text").text, "Floating point division by zero.")
 
         self.solve_by_enter("x+1=3")
         self.wait_for_report("x=2")
