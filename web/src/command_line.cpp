@@ -14,7 +14,8 @@ void SplitListen(const std::string& listen, ServerOptions& options) {
   if (colon == std::string::npos || colon + 1 == listen.size())
     throw CLI::ValidationError("--listen", "expected ADDRESS:PORT, such as 127.0.0.1:8080, not " + listen);
   std::string address = listen.substr(0, colon);
-  if (address.size() >= 2 && address.front() == '[' && address.back() == ']') address = address.substr(1, address.size() - 2);
+  if (address.size() >= 2 && address.front() == '[' && address.back() == ']')
+    address = address.substr(1, address.size() - 2);
   const std::string port = listen.substr(colon + 1);
   if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos || std::stoul(port) > 65535)
     throw CLI::ValidationError("--listen", "the port must be a number from 0 to 65535, not " + port);

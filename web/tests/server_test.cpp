@@ -47,8 +47,10 @@ struct HttpAnswer {
 // A blocking client connection to 127.0.0.1.
 class Connection {
  public:
-  explicit Connection(unsigned short port) {
+  // receiveBuffer, when not 0, makes the connection's receive buffer that small (before it connects).
+  explicit Connection(unsigned short port, int receiveBuffer = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -228,9 +230,8 @@ TEST(WebServer, AnswersEveryRouteWithTheSecurityHeaders) {
   EXPECT_EQ(connection.Exchange(Get("/api/solve")).Header("allow"), "POST");
   // One line per answer in the log, with the request line and the status.
   const auto log = server.Log();
-  EXPECT_NE(std::find_if(log.begin(), log.end(),
-                         [](const std::string& line) { return line.find("\"PUT /healthz\" 405 ") != std::string::npos; }),
-            log.end());
+  const auto logged = [](const std::string& line) { return line.find("\"PUT /healthz\" 405 ") != std::string::npos; };
+  EXPECT_NE(std::find_if(log.begin(), log.end(), logged), log.end());
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -346,6 +347,28 @@ TEST(WebServer, DropsSlowClientsAfterTheTimeoutWhileServingOthers) {
                             return line.find(" dropped 0 no whole request within the time-out") != std::string::npos;
                           }),
             8);
+}
+
+// A client that does not take its answer is dropped after the time-out too: an answer of some 9 MB, far more
+// than the sockets' buffers hold, to a client that reads nothing.
+TEST(WebServer, DropsAClientThatDoesNotTakeItsAnswer) {
+  ServerOptions options = Options(2, 1s);
+  options.MaxReportBytes = std::size_t{32} << 20;
+  RunningServer server(options);
+  std::string sum = "x=1";
+  for (int i = 0; i < 3000; ++i) sum += "+1";
+  Connection reader(server.Port(), 4096);
+  ASSERT_TRUE(reader.Send(Post(R"({"Text": ")" + sum + R"("})")));
+  const auto notDelivered = [&] {
+    const auto log = server.Log();
+    return std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("\"POST /api/solve\" 200 ") != std::string::npos &&
+             line.find(" not delivered: ") != std::string::npos;
+    });
+  };
+  for (auto waited = 0ms; waited < PatienceLimit && !notDelivered(); waited += 50ms) std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(notDelivered());
+  EXPECT_EQ(Connection(server.Port()).Exchange(Get("/healthz")).Status, 200);
 }
 
 TEST(WebServer, AnswersPipelinedRequestsInOrderOnOneConnection) {
