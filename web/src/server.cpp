@@ -193,7 +193,10 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!error) return Handle(parser_->release());
     if (error == beast::error::timeout) {
       // The stream has closed the socket; a connection that sent nothing more was merely idle.
-      if (parser_->got_some()) Log("dropped", 0, "no whole request within the time-out");
+      if (parser_->got_some()) {
+        NoteRequestLine();
+        Log("dropped", 0, "no whole request within the time-out");
+      }
       return;
     }
     if (error == http::error::body_limit) return Fail(BodyTooLarge(server_.options.MaxBodyBytes));
@@ -201,7 +204,10 @@ class Session : public std::enable_shared_from_this<Session> {
     if (error.category() == http::make_error_code(http::error::bad_method).category() &&
         error != http::error::end_of_stream && error != http::error::partial_message)
       return Fail(BadRequest(error.message()));
-    if (parser_->got_some()) Log("dropped", 0, error.message());
+    if (parser_->got_some()) {
+      NoteRequestLine();
+      Log("dropped", 0, error.message());
+    }
     Close();
   }
 
@@ -217,13 +223,16 @@ class Session : public std::enable_shared_from_this<Session> {
   // Answers a request that could not be read whole, then closes.
   void Fail(Answer answer) {
     started_ = Clock::now();
-    requestLine_ = "-";
-    // The request line is in the message as soon as it has been read.
-    if (parser_ && !parser_->get().target().empty()) {
-      const auto& header = parser_->get();
-      requestLine_ = std::string(header.method_string()) + " " + Loggable(header.target(), LoggedTargetBytes);
-    }
+    NoteRequestLine();
     Write(std::move(answer), 11, false, true);
+  }
+
+  // The request line of the request being read, for the log, or "-" while it has not arrived.
+  void NoteRequestLine() {
+    requestLine_ = "-";
+    const auto& header = parser_->get();
+    if (!header.target().empty())
+      requestLine_ = std::string(header.method_string()) + " " + Loggable(header.target(), LoggedTargetBytes);
   }
 
   void Write(Answer answer, unsigned version, bool keepAlive, bool linger) {
