@@ -143,12 +143,16 @@ class Page(unittest.TestCase):
 
         keys = self.driver.find_elements(By.CSS_SELECTOR, ".keys button")
         self.assertEqual([key.text for key in keys], list("+-·:/\\=0123456789.()"))
-        names = {key.text: key.get_attribute("aria-label") for key in keys}
-        for caption, name in (("/", "/ opphøgjing (potens)"), ("\\", "\\ nedhøgjing (rot)"), (":", ": deling"),
-                              ("·", "· gonging")):
+        # Each operation's accessible name says what it is; its tool tip says it with an example, as the window's.
+        names = {key.text: key.accessible_name for key in keys}
+        tips = {key.text: key.get_attribute("title") for key in keys}
+        for caption, name, tip in (("/", "/ opphøgjing (potens)", "/ — opphøgjing (potens): 3/2 = 9"),
+                                   ("\\", "\\ nedhøgjing (rot)", "\\ — nedhøgjing (rot): 9\\2 = 3"),
+                                   (":", ": deling", ": — deling: 6:2 = 3"), ("·", "· gonging", "· — gonging: 3·2 = 6")):
             self.assertEqual(names[caption], name)
-            self.assertEqual(self.driver.find_element(
-                By.XPATH, "//div[@class='keys']/button[text()='%s']" % caption).get_attribute("title"), name)
+            self.assertEqual(tips[caption], tip)
+        self.assertEqual(names["7"], "7")
+        self.assertEqual(tips["7"], "7 — enkelttal")
         self.assertEqual(self.find("#solve").text, "Sorn")
         self.assertEqual(self.find("label.signs").text, "Valfrie teikn")
 
