@@ -35,37 +35,32 @@
     return node;
   }
 
-  // Only MathML elements and their presentation attributes are kept: no event handlers, links or inline styles.
+  // Keeps only MathML elements and their presentation attributes: no element of another namespace (such as an
+  // HTML script), no event handler, link, source or inline style.
   function cleanMath(node) {
+    for (const attribute of Array.from(node.attributes)) {
+      const name = attribute.name.toLowerCase();
+      if (name.startsWith('on') || name.includes('href') || name === 'src' || name === 'style') {
+        node.removeAttribute(attribute.name);
+      }
+    }
     for (const child of Array.from(node.children)) {
-      if (child.namespaceURI !== MATHML) {
-        child.remove();
-        continue;
-      }
-      for (const attribute of Array.from(child.attributes)) {
-        const name = attribute.name.toLowerCase();
-        if (name.startsWith('on') || name.includes('href') || name === 'src' || name === 'style') {
-          child.removeAttribute(attribute.name);
-        }
-      }
-      cleanMath(child);
+      if (child.namespaceURI === MATHML) cleanMath(child);
+      else child.remove();
     }
   }
 
   // A <math> element from MathML markup, or null when the markup is not one well-formed MathML <math> element.
+  // The markup is parsed as XML into a document of its own, where nothing runs, cleaned there, and only then
+  // imported into the page.
   function mathFrom(markup) {
     if (typeof markup !== 'string' || markup === '') return null;
     const parsed = new DOMParser().parseFromString(markup, 'application/xml');
     const root = parsed.documentElement;
     if (!root || root.namespaceURI !== MATHML || root.localName !== 'math') return null;
     if (parsed.getElementsByTagNameNS('*', 'parsererror').length > 0) return null;
-    const math = document.importNode(root, true);
-    for (const attribute of Array.from(math.attributes)) {
-      const name = attribute.name.toLowerCase();
-      if (name.startsWith('on') || name.includes('href') || name === 'style') math.removeAttribute(attribute.name);
-    }
-    cleanMath(math);
-    return math;
+    cleanMath(root);
+    return document.importNode(root, true);
   }
 
   // A formula: its MathML when that is usable, else its line as text.

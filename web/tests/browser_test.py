@@ -41,12 +41,14 @@ class Page(unittest.TestCase):
 
     def setUp(self):
         self.driver.get_log("browser")  # what earlier tests left
+        self.expected_error = None  # a part of the one console error a test provokes on purpose
         self.open("")
 
     def tearDown(self):
         # The page loads its script, style and icon under default-src 'self' and makes no error: a blocked inline
         # script or style, a failed fetch or a script error would be logged here.
-        errors = [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        errors = [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"
+                  and not (self.expected_error and self.expected_error in entry["message"])]
         self.assertEqual(errors, [])
 
     # ---- helpers ----
@@ -86,7 +88,7 @@ class Page(unittest.TestCase):
         self.assertFalse(self.find("#message").is_displayed())
         # Both views are in the page after the solve; the one not shown is hidden, not missing.
         steps = self.find("#view-steps")
-        self.assertNotEqual(steps.get_attribute("textContent"), "")
+        self.assertEqual(steps.get_attribute("textContent"), "Dette svaret har ingen steg. Sjå rapporten.")
         self.find("#tab-steps").click()
         self.assertTrue(steps.is_displayed())
         self.assertFalse(self.find("#view-report").is_displayed())
@@ -96,6 +98,49 @@ class Page(unittest.TestCase):
         self.assertEqual(self.find("#announce").get_attribute("aria-live"), "polite")
         self.assertEqual(self.find("#announce").get_attribute("textContent"), "Utfall: x=2")
         self.assertTrue(self.driver.current_url.endswith("/?sorn=3%2Bx%3D5"), self.driver.current_url)
+
+    def test_the_steps_view_is_built_from_the_answers_steps_as_math_elements_only(self):
+        # An answer with steps, given to the page in place of the server's: one step as MathML, one whose MathML
+        # carries an event handler and a script, one whose "MathML" is HTML, and the result.
+        math = '<math xmlns="http://www.w3.org/1998/Math/MathML">%s</math>'
+        answer = {"Kind": "Reported", "Text": "",
+                  "ReportLines": ["Sorn:", "x\\2=3", "", "Utfall:", "x=9", "", "Oppløysing:"],
+                  "Steps": {
+                      "Skaping": [
+                          {"Line": "x\\2=3", "Kind": "Start", "Caption": "Sornet",
+                           "MathML": math % "<mroot><mi>x</mi><mn>2</mn></mroot><mo>=</mo><mn>3</mn>"},
+                          {"Line": "x=3/2", "Kind": "Move", "Caption": "Flytt rota",
+                           "MathML": math % ('<mi onclick="document.title=\'hacked\'">x</mi><mo>=</mo>'
+                                             '<script xmlns="http://www.w3.org/1999/xhtml">document.title="hacked"'
+                                             '</script><msup><mn>3</mn><mn>2</mn></msup>')}],
+                      "Rekning": [{"Line": "<b>9</b>", "Kind": "Value", "Caption": "",
+                                   "MathML": "<b xmlns='http://www.w3.org/1999/xhtml'>9</b>"}],
+                      "Utfall": {"Line": "x=9", "Value": "9", "MathML": math % "<mi>x</mi><mo>=</mo><mn>9</mn>"}}}
+        # Parsing the hostile MathML, even in a document of its own, makes Chromium report the event handler as
+        # blocked by the page's policy; it is then removed before the formula enters the page.
+        self.expected_error = "Executing inline event handler violates the following Content Security Policy"
+        self.driver.execute_script(
+            "const answer = arguments[0];"
+            "window.fetch = async () => new Response(JSON.stringify(answer),"
+            "  {status: 200, headers: {'Content-Type': 'application/json'}});", answer)
+        self.solve_by_enter("x\\2=3")
+        self.wait_for_report("x=9")
+        view = self.find("#view-steps")
+        self.assertTrue(view.is_displayed(), "an answer with steps opens on the Steg view")
+        count = lambda selector: self.driver.execute_script(
+            "return document.querySelectorAll(arguments[0]).length", selector)
+        self.assertEqual(count("#view-steps math"), 3)
+        self.assertEqual(count("#view-steps mroot"), 1)
+        self.assertEqual(count("#view-steps msup"), 1)
+        self.assertEqual(count("#view-steps script, #view-steps b, #view-steps [onclick]"), 0)
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelector('#view-steps math').namespaceURI"), "http://www.w3.org/1998/Math/MathML")
+        rekning = view.find_elements(By.CSS_SELECTOR, ".part")[1]
+        self.assertEqual(rekning.find_element(By.TAG_NAME, "h2").text, "Rekning")
+        self.assertEqual(rekning.find_element(By.CSS_SELECTOR, ".formula").text, "<b>9</b>")
+        self.assertEqual([c.text for c in view.find_elements(By.CSS_SELECTOR, ".caption")], ["Sornet", "Flytt rota"])
+        self.assertEqual(count("#view-steps .outcome math"), 1)
+        self.assertEqual(self.driver.title, "Sorn")
 
     def test_a_refusal_or_failure_is_shown_beside_the_field_and_keeps_the_report(self):
         self.solve_by_enter("x/2=9")
