@@ -21,7 +21,8 @@ std::string_view PathOf(std::string_view target) { return target.substr(0, targe
 
 Answer Text(unsigned status, std::string body) { return {status, TextType, std::move(body), "no-store", {}}; }
 
-Answer Json(unsigned status, std::string body) { return {status, JsonType, std::move(body), "no-store", {}}; }
+// An answer object with the line end `sorn-cli --jsonl` writes after it, so that both give the same bytes.
+Answer Json(unsigned status, std::string line) { return {status, JsonType, std::move(line) + "\n", "no-store", {}}; }
 
 Answer Solved(std::string_view body, std::size_t maxReportBytes) {
   cli::ParsedLine parsed = cli::ParseRequest(body, maxReportBytes);

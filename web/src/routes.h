@@ -21,9 +21,10 @@ struct Answer {
 //   GET /                the page (also with a query, such as /?sorn=3%2Bx%3D5)
 //   GET /sorn.css, /sorn.js, /sorn.svg   the page's style, script and icon
 //   GET /healthz         200 "ok"
-//   POST /api/solve      body = one request object as `sorn-cli --jsonl` reads it; 200 with the answer object of
+//   POST /api/solve      body = one request object as `sorn-cli --jsonl` reads it; 200 with the answer line of
 //                        a Reported, Refused or Failed run, 400 with Kind "Invalid" for a body that is not a
-//                        request, 500 with Kind "Error" when the run could not be answered (out of memory)
+//                        request, 500 with Kind "Error" when the run could not be answered (out of memory); each
+//                        answer ends with a line end, as sorn-cli --jsonl writes it
 // Any other path is 404; a known path with another method is 405 with Allow. The engine's report-size limit of a
 // request is its "MaxReportBytes" when that is smaller than maxReportBytes, and maxReportBytes otherwise.
 Answer Respond(std::string_view method, std::string_view target, std::string_view body, std::size_t maxReportBytes);

@@ -86,16 +86,17 @@ TEST(Respond, SolvesAsTheJsonLinesModeAnswers) {
     request.Text = c.text;
     request.ShowOptionalSigns = c.signs;
     EXPECT_EQ(answer.Status, c.status);
-    EXPECT_EQ(answer.Body, cli::OutcomeLine(Solve(request)));
+    EXPECT_EQ(answer.Body, cli::OutcomeLine(Solve(request)) + "\n");
   }
 
   const Answer invalid = Respond("POST", "/api/solve", R"({"Text": "x=1", "Colour": "red"})", ReportLimit);
   EXPECT_EQ(invalid.Status, 400u);
   EXPECT_EQ(invalid.ContentType, "application/json; charset=utf-8");
   EXPECT_EQ(invalid.Body, cli::InvalidLine({"unknown member \"Colour\"; a request has only \"Text\", "
-                                            "\"ShowOptionalSigns\" and \"MaxReportBytes\""}));
+                                            "\"ShowOptionalSigns\" and \"MaxReportBytes\""}) +
+                              "\n");
   EXPECT_EQ(Respond("POST", "/api/solve", "", ReportLimit).Body,
-            cli::InvalidLine({"the request is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"}));
+            cli::InvalidLine({"the request is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"}) + "\n");
 }
 
 // The server's report-size limit holds for every request: a body may ask for a smaller one, never a larger one.
@@ -103,7 +104,7 @@ TEST(Respond, KeepsEveryReportWithinTheServersLimit) {
   std::string sum = "x=1";
   for (int i = 0; i < 40; ++i) sum += "+1";
   const auto failedWith = [](std::size_t limit) {
-    return cli::OutcomeLine({OutcomeKind::Failed, ReportTooLargeText(limit), {}});
+    return cli::OutcomeLine({OutcomeKind::Failed, ReportTooLargeText(limit), {}}) + "\n";
   };
   const std::string body = R"({"Text": ")" + sum + R"("})";
   const std::string asksMore = R"({"Text": ")" + sum + R"(", "MaxReportBytes": 1000000000})";
@@ -118,7 +119,7 @@ TEST(Respond, EarlyAnswersSayWhatWentWrong) {
   const Answer tooLarge = BodyTooLarge(1024);
   EXPECT_EQ(tooLarge.Status, 413u);
   EXPECT_EQ(tooLarge.Body,
-            R"({"Kind":"Invalid","Text":"the request is larger than the limit of 1024 bytes","ReportLines":[]})");
+            R"({"Kind":"Invalid","Text":"the request is larger than the limit of 1024 bytes","ReportLines":[]})" "\n");
   EXPECT_EQ(HeaderTooLarge().Status, 431u);
   EXPECT_EQ(BadRequest("bad method").Body, "bad request: bad method\n");
   EXPECT_EQ(ServerBusy().Status, 503u);

@@ -241,8 +241,8 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// The body of POST /api/solve is one sorn-cli --jsonl request and the answer is its answer line, byte for byte;
-// for a body that is not a request only the "line N: " of the JSON Lines text is left out.
+// The body of POST /api/solve is one sorn-cli --jsonl request and the answer is its answer line, byte for byte
+// with its line end; for a body that is not a request only the "line N: " of the JSON Lines text is left out.
 TEST(WebServer, AnswersAsSornCliJsonLinesDoes) {
   const std::vector<std::string> requests = {
       R"({"Text": "3+x=5"})",
@@ -280,6 +280,7 @@ TEST(WebServer, AnswersAsSornCliJsonLinesDoes) {
     SCOPED_TRACE(requests[i]);
     std::string expected;
     ASSERT_TRUE(std::getline(out, expected));
+    expected += '\n';
     const std::string prefix = "line " + std::to_string(i + 1) + ": ";
     const bool invalid = expected.starts_with(R"({"Kind":"Invalid")");
     if (invalid) expected.erase(expected.find(prefix), prefix.size());
@@ -298,8 +299,8 @@ TEST(WebServer, AnswersABodyOverTheLimitWithoutWaitingForIt) {
     const HttpAnswer answer = connection.Exchange(
         "POST /api/solve HTTP/1.1\r\nHost: localhost\r\nContent-Length: 1000000000\r\n\r\n{\"Text\": \"");
     EXPECT_EQ(answer.Status, 413);
-    EXPECT_EQ(answer.Body,
-              R"({"Kind":"Invalid","Text":"the request is larger than the limit of 65536 bytes","ReportLines":[]})");
+    EXPECT_EQ(answer.Body, R"({"Kind":"Invalid","Text":"the request is larger than the limit of 65536 bytes",)"
+                           R"("ReportLines":[]})" "\n");
     EXPECT_EQ(answer.Header("connection"), "close");
   }
   {
