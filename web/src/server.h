@@ -14,7 +14,10 @@ struct ServerOptions {
   std::string Address = "127.0.0.1";  // an IPv4 or IPv6 address, not a name
   unsigned short Port = 8080;         // 0: a free port chosen by the system (Server::Port tells which)
   std::size_t Threads = 0;            // threads that serve and solve; 0: one per core
-  std::size_t MaxBodyBytes = std::size_t{1} << 20;    // a longer body is answered 413 and not read
+  // A longer body is answered 413 and not read. Small, because the engine's time can grow as the square of an
+  // equation's length (x-1-1-…-1=1 of 8,000 operands, a 16 KiB body, takes some 10 s): a body of 4 KiB, far more
+  // than anyone types, costs at most about a second.
+  std::size_t MaxBodyBytes = 4096;
   std::size_t MaxReportBytes = std::size_t{4} << 20;  // the engine's report-size limit of every request
   std::size_t MaxConnections = 256;   // connections open at once; one more is answered 503 and closed
   // A request must arrive whole within this time after the previous answer (or the connection), and an answer
