@@ -10,10 +10,11 @@ program=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-grep -q '^ExecStart=/usr/local/bin/sorn-web ' "$unit" || { echo "ExecStart does not start /usr/local/bin/sorn-web" >&2; exit 1; }
-sed "s#^ExecStart=/usr/local/bin/sorn-web #ExecStart=$program #" "$unit" > "$work/sorn-web.service"
+grep -q '^ExecStart=/usr/bin/sorn-web ' "$unit" || { echo "ExecStart does not start /usr/bin/sorn-web" >&2; exit 1; }
+sed "s#^ExecStart=/usr/bin/sorn-web #ExecStart=$program #" "$unit" > "$work/sorn-web.service"
 
-output=$(systemd-analyze verify "$work/sorn-web.service" 2>&1) || { echo "$output" >&2; exit 1; }
+# The manual page named by Documentation= comes with the package, so verify does not look for it here.
+output=$(systemd-analyze verify --man=no "$work/sorn-web.service" 2>&1) || { echo "$output" >&2; exit 1; }
 [ -z "$output" ] || { echo "systemd-analyze verify: $output" >&2; exit 1; }
 
 security=$(systemd-analyze security --offline=yes --threshold=20 "$work/sorn-web.service" 2>&1) ||
