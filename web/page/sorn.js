@@ -5,9 +5,6 @@
 
 (() => {
   const MATHML = 'http://www.w3.org/1998/Math/MathML';
-  // GAP, closed when the request reader takes "Steps": then true, so that every answer brings its steps. Until
-  // then a request with "Steps" is not a request (400), and the Steg view says that the answer has no steps.
-  const ASK_FOR_STEPS = false;
 
   const $ = (id) => document.getElementById(id);
   const form = $('sorn-form');
@@ -194,8 +191,7 @@
       response = await fetch('/api/solve', {
         method: 'POST',
         headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify(ASK_FOR_STEPS ? { Text: text, ShowOptionalSigns: signs.checked, Steps: true }
-          : { Text: text, ShowOptionalSigns: signs.checked }),
+        body: JSON.stringify({ Text: text, ShowOptionalSigns: signs.checked, Steps: true }),
       });
     } catch (error) {
       if (number === latest) showMessage('Sorn', 'Tenaren svarar ikkje.');

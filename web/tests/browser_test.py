@@ -86,18 +86,36 @@ class Page(unittest.TestCase):
         self.assertTrue(self.find("#result").is_displayed())
         self.assertTrue(self.report_text().startswith("Sorn:\n3+x=5\n\nSkaping:\n"))
         self.assertFalse(self.find("#message").is_displayed())
-        # Both views are in the page after the solve; the one not shown is hidden, not missing.
+        # The Steg view opens first: each step typeset as MathML with its caption, the result large.
         steps = self.find("#view-steps")
-        self.assertEqual(steps.get_attribute("textContent"), "Dette svaret har ingen steg. Sjå rapporten.")
-        self.find("#tab-steps").click()
         self.assertTrue(steps.is_displayed())
         self.assertFalse(self.find("#view-report").is_displayed())
+        self.assertEqual([part.text for part in steps.find_elements(By.CSS_SELECTOR, ".part h2")],
+                         ["Skaping", "Rekning", "Utfall"])
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelector('#view-steps .outcome math').textContent"), "x=2")
+        self.assertGreaterEqual(len(steps.find_elements(By.CSS_SELECTOR, ".steps li math")), 4)
+        captions = [caption.text for caption in steps.find_elements(By.CSS_SELECTOR, ".caption")]
+        self.assertIn("Sornet som skapinga byrjar med.", captions)
+        # Both views are in the page after the solve; the one not shown is hidden, not missing.
         self.find("#tab-report").click()
         self.assertTrue(self.find("#view-report").is_displayed())
+        self.assertFalse(steps.is_displayed())
+        self.find("#tab-steps").click()
+        self.assertTrue(steps.is_displayed())
         # The result is announced, and the equation is kept in the address.
         self.assertEqual(self.find("#announce").get_attribute("aria-live"), "polite")
         self.assertEqual(self.find("#announce").get_attribute("textContent"), "Utfall: x=2")
         self.assertTrue(self.driver.current_url.endswith("/?sorn=3%2Bx%3D5"), self.driver.current_url)
+
+    def test_a_root_is_typeset_as_a_root_in_the_steps(self):
+        self.solve_by_enter("x\\2=3")
+        self.wait_for_report("x=9")
+        roots = self.driver.execute_script(
+            "return document.querySelectorAll('#view-steps msqrt, #view-steps mroot').length")
+        self.assertGreaterEqual(roots, 1)
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelector('#view-steps .outcome math').textContent"), "x=9")
 
     def test_the_steps_view_is_built_from_the_answers_steps_as_math_elements_only(self):
         # An answer with steps, given to the page in place of the server's: one step as MathML, one whose MathML
@@ -141,6 +159,17 @@ class Page(unittest.TestCase):
         self.assertEqual([c.text for c in view.find_elements(By.CSS_SELECTOR, ".caption")], ["Sornet", "Flytt rota"])
         self.assertEqual(count("#view-steps .outcome math"), 1)
         self.assertEqual(self.driver.title, "Sorn")
+
+        # An answer without steps: the Steg view says so plainly, and the report is shown.
+        del answer["Steps"]
+        answer["ReportLines"][4] = "x=8"
+        self.driver.execute_script(
+            "const answer = arguments[0];"
+            "window.fetch = async () => new Response(JSON.stringify(answer),"
+            "  {status: 200, headers: {'Content-Type': 'application/json'}});", answer)
+        self.solve_by_enter("x=8")
+        self.wait_for_report("x=8")
+        self.assertEqual(view.get_attribute("textContent"), "Dette svaret har ingen steg. Sjå rapporten.")
 
     def test_a_refusal_or_failure_is_shown_beside_the_field_and_keeps_the_report(self):
         self.solve_by_enter("x/2=9")
@@ -193,7 +222,8 @@ class Page(unittest.TestCase):
         tips = {key.text: key.get_attribute("title") for key in keys}
         for caption, name, tip in (("/", "/ opphøgjing (potens)", "/ — opphøgjing (potens): 3/2 = 9"),
                                    ("\\", "\\ nedhøgjing (rot)", "\\ — nedhøgjing (rot): 9\\2 = 3"),
-                                   (":", ": deling", ": — deling: 6:2 = 3"), ("·", "· gonging", "· — gonging: 3·2 = 6")):
+                                   (":", ": deling", ": — deling: 6:2 = 3"),
+                                   ("·", "· gonging", "· — gonging: 3·2 = 6")):
             self.assertEqual(names[caption], name)
             self.assertEqual(tips[caption], tip)
         self.assertEqual(names["7"], "7")

@@ -70,6 +70,7 @@ TEST(Respond, SolvesAsTheJsonLinesModeAnswers) {
     unsigned status;
     std::u16string text;
     bool signs;
+    bool steps = false;
   };
   const Case cases[] = {
       {R"({"Text": "3+x=5"})", 200, u"3+x=5", false},
@@ -78,6 +79,7 @@ TEST(Respond, SolvesAsTheJsonLinesModeAnswers) {
       {R"({"Text": "x=1:0"})", 200, u"x=1:0", false},
       {R"({"Text": ""})", 200, u"", false},
       {"{\n  \"Text\": \"x\\\\2=3\"\n}\n", 200, u"x\\2=3", false},
+      {R"({"Text": "x\\2=3", "Steps": true})", 200, u"x\\2=3", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -85,6 +87,7 @@ TEST(Respond, SolvesAsTheJsonLinesModeAnswers) {
     SolveRequest request;
     request.Text = c.text;
     request.ShowOptionalSigns = c.signs;
+    request.Steps = c.steps;
     EXPECT_EQ(answer.Status, c.status);
     EXPECT_EQ(answer.Body, cli::OutcomeLine(Solve(request)) + "\n");
   }
@@ -93,7 +96,7 @@ TEST(Respond, SolvesAsTheJsonLinesModeAnswers) {
   EXPECT_EQ(invalid.Status, 400u);
   EXPECT_EQ(invalid.ContentType, "application/json; charset=utf-8");
   EXPECT_EQ(invalid.Body, cli::InvalidLine({"unknown member \"Colour\"; a request has only \"Text\", "
-                                            "\"ShowOptionalSigns\" and \"MaxReportBytes\""}) +
+                                            "\"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\""}) +
                               "\n");
   EXPECT_EQ(Respond("POST", "/api/solve", "", ReportLimit).Body,
             cli::InvalidLine({"the request is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"}) + "\n");

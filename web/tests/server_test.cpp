@@ -258,6 +258,8 @@ TEST(WebServer, AnswersAsSornCliJsonLinesDoes) {
       R"({"Text": ""})",
       R"({"Text": 5})",
       R"({"Text": "3+x=5", "MaxReportBytes": 100})",
+      R"({"Text": "x\\2=3", "Steps": true})",
+      R"({"Text": "(3+x)·2=8", "Steps": true, "ShowOptionalSigns": true})",
       R"({"Text": "x=1", "Other": true})",
       R"({"Text": "x=1")",
       R"([])",
