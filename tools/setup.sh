@@ -27,6 +27,7 @@ package_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev
+  clang-format  # the format check of the test command (tools/format.sh --check)
   clang libclang-rt-14-dev
   locales
   xvfb xauth x11-utils xdotool imagemagick
