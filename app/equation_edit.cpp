@@ -37,8 +37,8 @@ void EquationEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const bool multiplicationSignKey = event->key() == Qt::Key_Period &&
-                                     (event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier;
+  const bool multiplicationSignKey =
+      event->key() == Qt::Key_Period && (event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier;
   if (multiplicationSignKey && !isReadOnly()) {
     insert(QStringLiteral("\u00B7"));
     event->accept();

@@ -134,14 +134,12 @@ Form1::Form1(Form1Dependencies dependencies, QWidget* parent)
   Describe(aboutButton, QStringLiteral("Om Sorn"), QStringLiteral("Om Sorn"));
 
   const QStringList tabOrder = {
-      QStringLiteral("Edit1"),    QStringLiteral("Button1"),  QStringLiteral("RichEdit1"),
-      QStringLiteral("Button2"),  QStringLiteral("Button3"),  QStringLiteral("Button4"),
-      QStringLiteral("Button5"),  QStringLiteral("Button6"),  QStringLiteral("Button7"),
-      QStringLiteral("Button8"),  QStringLiteral("Button9"),  QStringLiteral("Button10"),
-      QStringLiteral("Button11"), QStringLiteral("Button12"), QStringLiteral("Button13"),
-      QStringLiteral("Button14"), QStringLiteral("Button15"), QStringLiteral("Button16"),
-      QStringLiteral("Button17"), QStringLiteral("Button18"), QStringLiteral("Button19"),
-      QStringLiteral("CheckBox1"), QStringLiteral("Button20"), QStringLiteral("Button21"),
+      QStringLiteral("Edit1"),    QStringLiteral("Button1"),   QStringLiteral("RichEdit1"), QStringLiteral("Button2"),
+      QStringLiteral("Button3"),  QStringLiteral("Button4"),   QStringLiteral("Button5"),   QStringLiteral("Button6"),
+      QStringLiteral("Button7"),  QStringLiteral("Button8"),   QStringLiteral("Button9"),   QStringLiteral("Button10"),
+      QStringLiteral("Button11"), QStringLiteral("Button12"),  QStringLiteral("Button13"),  QStringLiteral("Button14"),
+      QStringLiteral("Button15"), QStringLiteral("Button16"),  QStringLiteral("Button17"),  QStringLiteral("Button18"),
+      QStringLiteral("Button19"), QStringLiteral("CheckBox1"), QStringLiteral("Button20"),  QStringLiteral("Button21"),
       QStringLiteral("Button22")};
   for (qsizetype i = 1; i < tabOrder.size(); ++i) {
     setTabOrder(findChild<QWidget*>(tabOrder[i - 1]), findChild<QWidget*>(tabOrder[i]));

@@ -15,9 +15,9 @@ int main(int argc, char* argv[]) {
   // --help and --version only; the window itself takes no arguments. Read before the toolkit's
   // Nynorsk texts are installed, so the help stays in English like sorn-cli's and its manual page.
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Sorn checks, breaks down and solves equations in one unknown x, step by step.\n"
-      "It opens the equation window; sorn-cli gives the same report in the terminal."));
+  parser.setApplicationDescription(
+      QStringLiteral("Sorn checks, breaks down and solves equations in one unknown x, step by step.\n"
+                     "It opens the equation window; sorn-cli gives the same report in the terminal."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.process(application);

@@ -65,7 +65,7 @@ inline std::u16string Repeat(std::u16string_view piece, std::size_t n) {
 }
 
 // The scaling families, each of size n.
-inline std::u16string SumOfOnes(std::size_t n) { return Join({u"x=1", Repeat(u"+1", n - 1)}); }  // x=1+1+…+1
+inline std::u16string SumOfOnes(std::size_t n) { return Join({u"x=1", Repeat(u"+1", n - 1)}); }       // x=1+1+…+1
 inline std::u16string MovedOperands(std::size_t n) { return Join({u"x", Repeat(u"-1", n), u"=1"}); }  // x-1-…-1=1
 inline std::u16string ProductChain(std::size_t n) { return Join({u"x", Repeat(u"\u00B72", n), u"=8"}); }
 inline std::u16string NestedLayers(std::size_t n) {  // ((((x+1)·2)+1)·2 …)=5, n layers

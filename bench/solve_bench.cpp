@@ -10,7 +10,6 @@
 #include "families.h"
 #include "sorn/solve.h"
 
-
 // The scaling families make reports far beyond the default report-size limit; they measure the whole report.
 constexpr std::size_t kUnlimited = SIZE_MAX;
 namespace {
@@ -66,9 +65,14 @@ void BM_Family(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * static_cast<std::int64_t>(state.iterations()));
 }
 
-#define SORN_FAMILY(Make)                                                                                    \
-  BENCHMARK_TEMPLATE(BM_Family, Make)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(           \
-      benchmark::kMillisecond)
+#define SORN_FAMILY(Make)             \
+  BENCHMARK_TEMPLATE(BM_Family, Make) \
+      ->Arg(250)                      \
+      ->Arg(500)                      \
+      ->Arg(1000)                     \
+      ->Arg(2000)                     \
+      ->Arg(4000)                     \
+      ->Unit(benchmark::kMillisecond)
 SORN_FAMILY(SumOfOnes);
 SORN_FAMILY(MovedOperands);
 SORN_FAMILY(ProductChain);

@@ -61,8 +61,8 @@ TEST(Promises, HoldForEveryFuzzFind) {
     SolveRequest request;
     request.ShowOptionalSigns = (bytes[0] & 1) != 0;
     for (std::size_t i = 1; i + 1 < bytes.size(); i += 2) {
-      request.Text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      request.Text +=
+          static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
     }
     SCOPED_TRACE(entry.path().string());
     ExpectPromisesKept(request);

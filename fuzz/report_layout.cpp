@@ -11,16 +11,32 @@ namespace sorn {
 namespace {
 
 constexpr std::array<std::u16string_view, 3> kEjomLabels = {u"Mengde ejom: ", u"Mengde `med`: ", u"Mengde `mot`: "};
-constexpr std::array<std::u16string_view, 23> kPartLabels = {
-    u"Mengde kest: ", u"Mengde medkest: ", u"Mengde motkest: ", u"Mengde gjerningar: ",
-    u"Mengde tilleggjingar: ", u"Mengde fr\u00E5trekkjingar: ", u"Mengde gongingar: ", u"Mengde delingar: ",
-    u"Mengde opph\u00F8gjingar: ", u"Mengde nedh\u00F8gjingar: ", u"Mengde samanlikningar: ",
-    u"Mengde parentesar: ", u"Mengde medparentesar: ", u"Mengde motparentesar: ", u"Mengde lag: ",
-    u"Mengde halvsorn: ", u"Mengde medhalvsorn: ", u"Mengde mothalvsorn: ", u"Mengde ekest: ",
-    u"Mengde medekest: ", u"Mengde motekest: ", u"Mengde skapingar: ", u"Mengde rekningar: "};
+constexpr std::array<std::u16string_view, 23> kPartLabels = {u"Mengde kest: ",
+                                                             u"Mengde medkest: ",
+                                                             u"Mengde motkest: ",
+                                                             u"Mengde gjerningar: ",
+                                                             u"Mengde tilleggjingar: ",
+                                                             u"Mengde fr\u00E5trekkjingar: ",
+                                                             u"Mengde gongingar: ",
+                                                             u"Mengde delingar: ",
+                                                             u"Mengde opph\u00F8gjingar: ",
+                                                             u"Mengde nedh\u00F8gjingar: ",
+                                                             u"Mengde samanlikningar: ",
+                                                             u"Mengde parentesar: ",
+                                                             u"Mengde medparentesar: ",
+                                                             u"Mengde motparentesar: ",
+                                                             u"Mengde lag: ",
+                                                             u"Mengde halvsorn: ",
+                                                             u"Mengde medhalvsorn: ",
+                                                             u"Mengde mothalvsorn: ",
+                                                             u"Mengde ekest: ",
+                                                             u"Mengde medekest: ",
+                                                             u"Mengde motekest: ",
+                                                             u"Mengde skapingar: ",
+                                                             u"Mengde rekningar: "};
 constexpr std::array<std::u16string_view, 6> kLetterLabels = {u"Mengde virkarar: ", u"Mengde lufer: ",
-                                                               u"Mengde nufer: ", u"Mengde vararar: ",
-                                                               u"Mengde sufer: ", u"Mengde kufer: "};
+                                                              u"Mengde nufer: ",    u"Mengde vararar: ",
+                                                              u"Mengde sufer: ",    u"Mengde kufer: "};
 
 class Reader {
  public:
@@ -48,7 +64,8 @@ class Reader {
       if (i_ >= lines_.size() || !lines_[i_].starts_with(label)) return Fail("count label");
       std::u16string_view digits = std::u16string_view(lines_[i_]).substr(label.size());
       if (!digits.empty() && digits.front() == u'-') digits.remove_prefix(1);
-      if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+      if (digits.empty() ||
+          !std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
         return Fail("count digits");
       ++i_;
     }
@@ -94,15 +111,14 @@ std::optional<std::string> OutcomeProblem(const SolveOutcome& outcome) {
   }
   if (!outcome.Text.empty()) return "a reported run has a text";
   Reader r(outcome.ReportLines);
-  const bool ok = r.Expect(u"Sorn:") && r.Items(u"", 1) && r.Expect(u"") && r.Expect(u"Skaping:") &&
-                  r.Items(u"", 1) && r.Expect(u"") && r.Expect(u"Rekning:") && r.Items(u"", 1) && r.Expect(u"") &&
-                  r.Expect(u"Utfall:") && r.Items(u"", 1) && r.Expect(u"") && r.Expect(u"Oppl\u00F8ysing:") &&
-                  r.Counts(kEjomLabels) && r.Expect(u"") && r.Counts(kPartLabels) && r.Expect(u"") &&
-                  r.Counts(kLetterLabels) && r.Expect(u"") && r.Expect(u"Kest:") && r.Items(u"", 1) &&
-                  r.Expect(u"") && r.Expect(u"Gjerningar:") && r.Items(u"", 1) && r.Expect(u"") &&
-                  r.Expect(u"Parentesar:") && r.Items(u"", 1) && r.Expect(u"") && r.Expect(u"Lag:") &&
-                  r.Expect(u"Halvsorn:") && r.Items(u"Ekest:", 2) && r.Expect(u"Ekest:") && r.Items(u"", 1) &&
-                  r.AtEnd();
+  const bool ok = r.Expect(u"Sorn:") && r.Items(u"", 1) && r.Expect(u"") && r.Expect(u"Skaping:") && r.Items(u"", 1) &&
+                  r.Expect(u"") && r.Expect(u"Rekning:") && r.Items(u"", 1) && r.Expect(u"") && r.Expect(u"Utfall:") &&
+                  r.Items(u"", 1) && r.Expect(u"") && r.Expect(u"Oppl\u00F8ysing:") && r.Counts(kEjomLabels) &&
+                  r.Expect(u"") && r.Counts(kPartLabels) && r.Expect(u"") && r.Counts(kLetterLabels) && r.Expect(u"") &&
+                  r.Expect(u"Kest:") && r.Items(u"", 1) && r.Expect(u"") && r.Expect(u"Gjerningar:") &&
+                  r.Items(u"", 1) && r.Expect(u"") && r.Expect(u"Parentesar:") && r.Items(u"", 1) && r.Expect(u"") &&
+                  r.Expect(u"Lag:") && r.Expect(u"Halvsorn:") && r.Items(u"Ekest:", 2) && r.Expect(u"Ekest:") &&
+                  r.Items(u"", 1) && r.AtEnd();
   if (!ok) return r.problem;
   return std::nullopt;
 }

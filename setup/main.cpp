@@ -20,8 +20,7 @@ bool ErrorsGoToStderr() { return qEnvironmentVariable("SORNSETUP_ERRORS_TO_STDER
 
 // False when no window system is named at all, so a box cannot be seen for certain.
 bool MayHaveDisplay() {
-  return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
          !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 

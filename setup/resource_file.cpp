@@ -8,8 +8,7 @@ namespace sorn {
 namespace {
 
 QString CannotWrite(const QString& path, const QString& reason) {
-  return QStringLiteral("Kan ikkje skrive fila \"%1\": %2")
-      .arg(QDir::toNativeSeparators(path), reason);
+  return QStringLiteral("Kan ikkje skrive fila \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 // `permissions` with the execute permission added for the owner and for every class that may read.
@@ -22,8 +21,7 @@ QFileDevice::Permissions WithExecute(QFileDevice::Permissions permissions) {
 
 }  // namespace
 
-std::optional<QString> WriteResourceFile(QByteArrayView data, const QString& path,
-                                         bool executable) {
+std::optional<QString> WriteResourceFile(QByteArrayView data, const QString& path, bool executable) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return CannotWrite(path, file.errorString());
   if (file.write(data.data(), data.size()) != data.size()) {

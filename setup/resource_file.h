@@ -12,7 +12,6 @@ namespace sorn {
 // failure never leaves a truncated file and never destroys the previous one. With `executable`, the
 // file also gets the execute permission wherever it has the read permission. Returns nullopt on
 // success, otherwise the error text, which names the file's full name and the system's reason.
-std::optional<QString> WriteResourceFile(QByteArrayView data, const QString& path,
-                                         bool executable);
+std::optional<QString> WriteResourceFile(QByteArrayView data, const QString& path, bool executable);
 
 }  // namespace sorn

@@ -26,16 +26,23 @@ class WindowLogicTest : public QObject {
   void failedTextEndsWithFullStop_data() {
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Floating point division by zero" << "Floating point division by zero.";
+    QTest::newRow("letter") << "Floating point division by zero"
+                            << "Floating point division by zero.";
     QTest::newRow("conversion") << "'1e' is not a valid floating point value"
                                 << "'1e' is not a valid floating point value.";
-    QTest::newRow("quote, code below '.'") << "'1e'" << "'1e'";
-    QTest::newRow("full stop") << "Invalid floating point operation." << "Invalid floating point operation.";
-    QTest::newRow("minus, code below '.'") << "a-" << "a-";
-    QTest::newRow("slash, code above '.'") << "a/" << "a/.";
-    QTest::newRow("parenthesis") << "(a)" << "(a)";
+    QTest::newRow("quote, code below '.'") << "'1e'"
+                                           << "'1e'";
+    QTest::newRow("full stop") << "Invalid floating point operation."
+                               << "Invalid floating point operation.";
+    QTest::newRow("minus, code below '.'") << "a-"
+                                           << "a-";
+    QTest::newRow("slash, code above '.'") << "a/"
+                                           << "a/.";
+    QTest::newRow("parenthesis") << "(a)"
+                                 << "(a)";
     QTest::newRow("non-ASCII letter") << QStringLiteral("utgåve å") << QStringLiteral("utgåve å.");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void failedTextEndsWithFullStop() {
     QFETCH(QString, error);
@@ -69,18 +76,26 @@ class WindowLogicTest : public QObject {
   void reportFileNameIsTheEquationMadeSafe_data() {
     QTest::addColumn<QString>("equation");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "3+x=5" << "3+x=5.txt";
-    QTest::newRow("power, root, division") << "x/2=9\\3:1" << "x_2=9_3_1.txt";
-    QTest::newRow("other characters no system allows") << "a*b?\"<>|" << "a_b_____.txt";
-    QTest::newRow("multiplication sign and letters kept") << "2·x=8 å" << "2·x=8 å.txt";
-    QTest::newRow("line breaks, tab and other controls dropped") << "\r\n3+x=5\r\n\t\x7f" << "3+x=5.txt";
-    QTest::newRow("blanks and dots trimmed") << " ..x=1. \n" << "x=1.txt";
-    QTest::newRow("empty") << "" << "rapport.txt";
-    QTest::newRow("nothing left") << " . \n" << "rapport.txt";
-    QTest::newRow("cut to 80 characters") << "x=" + QStringLiteral("1+").repeated(100)
-                                          << "x=" + QStringLiteral("1+").repeated(39) + ".txt";
-    QTest::newRow("cut, never inside a character") << "x=" + QString(77, u'1') + QStringLiteral("\U0001F600=1")
-                                                   << "x=" + QString(77, u'1') + ".txt";
+    QTest::newRow("plain") << "3+x=5"
+                           << "3+x=5.txt";
+    QTest::newRow("power, root, division") << "x/2=9\\3:1"
+                                           << "x_2=9_3_1.txt";
+    QTest::newRow("other characters no system allows") << "a*b?\"<>|"
+                                                       << "a_b_____.txt";
+    QTest::newRow("multiplication sign and letters kept") << "2·x=8 å"
+                                                          << "2·x=8 å.txt";
+    QTest::newRow("line breaks, tab and other controls dropped") << "\r\n3+x=5\r\n\t\x7f"
+                                                                 << "3+x=5.txt";
+    QTest::newRow("blanks and dots trimmed") << " ..x=1. \n"
+                                             << "x=1.txt";
+    QTest::newRow("empty") << ""
+                           << "rapport.txt";
+    QTest::newRow("nothing left") << " . \n"
+                                  << "rapport.txt";
+    QTest::newRow("cut to 80 characters")
+        << "x=" + QStringLiteral("1+").repeated(100) << "x=" + QStringLiteral("1+").repeated(39) + ".txt";
+    QTest::newRow("cut, never inside a character")
+        << "x=" + QString(77, u'1') + QStringLiteral("\U0001F600=1") << "x=" + QString(77, u'1') + ".txt";
   }
   void reportFileNameIsTheEquationMadeSafe() {
     QFETCH(QString, equation);

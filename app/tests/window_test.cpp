@@ -311,15 +311,33 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("result");
     // Into "3+x=5" with the "x" selected.
-    QTest::newRow("Ctrl+V, CR LF at the end") << "Ctrl+V" << "x\r\n" << "3+x=5";
-    QTest::newRow("Ctrl+V, LF inside") << "Ctrl+V" << "(x\n+0)" << "3+(x+0)=5";
-    QTest::newRow("Ctrl+V, CR alone") << "Ctrl+V" << "\rx\r" << "3+x=5";
-    QTest::newRow("Ctrl+V, only line breaks") << "Ctrl+V" << "\r\n\r\n" << "3+=5";
-    QTest::newRow("Ctrl+V, tab and space kept") << "Ctrl+V" << "x\t " << "3+x\t =5";
-    QTest::newRow("Shift+Insert") << "Shift+Insert" << "x\n" << "3+x=5";
-    QTest::newRow("context menu") << "menu" << "2\u00B7x\r\n" << "3+2\u00B7x=5";
-    QTest::newRow("context menu, no line break") << "menu" << "2\u00B7x" << "3+2\u00B7x=5";
-    QTest::newRow("drop at the end") << "drop" << "\n+0\r\n" << "3+x=5+0";
+    QTest::newRow("Ctrl+V, CR LF at the end") << "Ctrl+V"
+                                              << "x\r\n"
+                                              << "3+x=5";
+    QTest::newRow("Ctrl+V, LF inside") << "Ctrl+V"
+                                       << "(x\n+0)"
+                                       << "3+(x+0)=5";
+    QTest::newRow("Ctrl+V, CR alone") << "Ctrl+V"
+                                      << "\rx\r"
+                                      << "3+x=5";
+    QTest::newRow("Ctrl+V, only line breaks") << "Ctrl+V"
+                                              << "\r\n\r\n"
+                                              << "3+=5";
+    QTest::newRow("Ctrl+V, tab and space kept") << "Ctrl+V"
+                                                << "x\t "
+                                                << "3+x\t =5";
+    QTest::newRow("Shift+Insert") << "Shift+Insert"
+                                  << "x\n"
+                                  << "3+x=5";
+    QTest::newRow("context menu") << "menu"
+                                  << "2\u00B7x\r\n"
+                                  << "3+2\u00B7x=5";
+    QTest::newRow("context menu, no line break") << "menu"
+                                                 << "2\u00B7x"
+                                                 << "3+2\u00B7x=5";
+    QTest::newRow("drop at the end") << "drop"
+                                     << "\n+0\r\n"
+                                     << "3+x=5+0";
   }
   void pastedTextLosesItsLineBreaks() {
     QFETCH(QString, way);
@@ -387,8 +405,8 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("result");
     QTest::newRow("caret after 2") << 1 << 0 << int(Qt::ControlModifier) << "2\u00B7x=8";
     QTest::newRow("over a selected +") << 1 << 1 << int(Qt::ControlModifier) << "2\u00B7x=8";
-    QTest::newRow("with Shift, as some layouts need") << 1 << 0 << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                                      << "2\u00B7x=8";
+    QTest::newRow("with Shift, as some layouts need")
+        << 1 << 0 << int(Qt::ControlModifier | Qt::ShiftModifier) << "2\u00B7x=8";
   }
   void multiplicationSignKeyInsertsAtTheCaret() {
     QFETCH(int, selectionStart);
@@ -444,13 +462,17 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<BoxIcon>("icon");
-    QTest::newRow("Refused") << OutcomeKind::Refused << "Det skal kun vere eitt stikk i tal." << "Feilmelding"
+    QTest::newRow("Refused") << OutcomeKind::Refused << "Det skal kun vere eitt stikk i tal."
+                             << "Feilmelding"
                              << "Det skal kun vere eitt stikk i tal." << BoxIcon::None;
-    QTest::newRow("Refused with backquotes") << OutcomeKind::Refused << "Bruk `med` her" << "Feilmelding"
+    QTest::newRow("Refused with backquotes") << OutcomeKind::Refused << "Bruk `med` her"
+                                             << "Feilmelding"
                                              << "Bruk `med` her" << BoxIcon::None;
-    QTest::newRow("Failed, full stop added") << OutcomeKind::Failed << "Floating point division by zero" << "Sorn"
+    QTest::newRow("Failed, full stop added") << OutcomeKind::Failed << "Floating point division by zero"
+                                             << "Sorn"
                                              << "Floating point division by zero." << BoxIcon::Error;
-    QTest::newRow("Failed, text kept") << OutcomeKind::Failed << "Floating point overflow." << "Sorn"
+    QTest::newRow("Failed, text kept") << OutcomeKind::Failed << "Floating point overflow."
+                                       << "Sorn"
                                        << "Floating point overflow." << BoxIcon::Error;
   }
   void outcomeIsShown() {

@@ -17,7 +17,8 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   app.set_version_flag("--version", std::string("sorn-cli ") + SORN_VERSION);
   app.footer(
       "For each EQUATION the report goes to standard output; a refusal goes to standard error as \"Feilmelding: \"\n"
-      "and the rule's message, a failure as \"Sorn: \" and its text. An equation may begin with \"-\" (sorn-cli -x=5).\n"
+      "and the rule's message, a failure as \"Sorn: \" and its text. An equation may begin with \"-\" (sorn-cli "
+      "-x=5).\n"
       "With more than one EQUATION each report begins with a header line \"== N: <equation>\" (N counting the\n"
       "equations from 1), reports are parted by an empty line, and a refusal or failure on standard error begins\n"
       "with \"equation N: \". With one EQUATION there is no header.\n"
@@ -32,8 +33,10 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       "\n"
       "With --jsonl, each line of standard input is one request, {\"Text\": \"3+x=5\", \"ShowOptionalSigns\": false,\n"
       "\"MaxReportBytes\": 1048576, \"Steps\": false} (all but \"Text\" may be left out), and each gets one line on\n"
-      "standard output, in order: {\"Kind\": \"Refused\"|\"Failed\"|\"Reported\", \"Text\": \"...\", \"ReportLines\": [...]},\n"
-      "or \"Kind\": \"Invalid\" with \"line N: <what is wrong>\" for a line that is not a request. With \"Steps\": true a\n"
+      "standard output, in order: {\"Kind\": \"Refused\"|\"Failed\"|\"Reported\", \"Text\": \"...\", \"ReportLines\": "
+      "[...]},\n"
+      "or \"Kind\": \"Invalid\" with \"line N: <what is wrong>\" for a line that is not a request. With \"Steps\": "
+      "true a\n"
       "reported answer also carries \"Steps\": {\"Skaping\": [{\"Line\", \"Kind\", \"Caption\", \"MathML\"}, ...],\n"
       "\"Rekning\": [...], \"Utfall\": {\"Line\", \"Value\", \"MathML\"}}.\n"
       "\n"

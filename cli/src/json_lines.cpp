@@ -1,10 +1,10 @@
 #include "json_lines.h"
 
+#include <utf8cpp/utf8.h>
 #include <algorithm>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <utf8cpp/utf8.h>
 
 namespace sorn::cli {
 
@@ -340,7 +340,8 @@ ParsedLine ParseRequest(std::string_view text, std::size_t maxReportBytes) {
 
 ParsedLine ParseRequestLine(std::string_view line, std::size_t lineNumber, std::size_t maxReportBytes) {
   const std::string prefix = "line " + std::to_string(lineNumber) + ": ";
-  if (line.empty()) return LineError{prefix + "the line is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"};
+  if (line.empty())
+    return LineError{prefix + "the line is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"};
   ParsedLine parsed = ParseRequest(line, maxReportBytes);
   if (auto* error = std::get_if<LineError>(&parsed)) error->Text.insert(0, prefix);
   return parsed;

@@ -1,10 +1,10 @@
 #include "modes.h"
 
+#include <utf8cpp/utf8.h>
 #include <algorithm>
 #include <iterator>
 #include <new>
 #include <thread>
-#include <utf8cpp/utf8.h>
 
 #include "json_lines.h"
 #include "line_reader.h"
@@ -282,8 +282,7 @@ int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool showOp
   LineReader reader(in);
   LineReader::Status status;
   bool anyInvalid = false;
-  while ((status = reader.Next([&] { reports.Write(true); })) == LineReader::Status::Line &&
-         !reports.OutputFailed()) {
+  while ((status = reader.Next([&] { reports.Write(true); })) == LineReader::Status::Line && !reports.OutputFailed()) {
     const std::string_view line = reader.Line();
     if (line.empty()) continue;
     if (const auto bad = utf8::find_invalid(line); bad != std::string_view::npos) {

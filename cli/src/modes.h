@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <istream>
 #include <ostream>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +16,12 @@
 namespace sorn::cli {
 
 // Exit statuses (the usage, data and I/O ones as in sysexits.h).
-inline constexpr int ExitAllReported = 0;    // every equation reported; JSON Lines: every line a request
-inline constexpr int ExitNotSolved = 1;      // arguments and lines: an equation was refused or failed
-inline constexpr int ExitUsage = 64;         // bad command line, or an argument that is not valid UTF-8
-inline constexpr int ExitInvalidLine = 65;   // JSON Lines: a line was not a request; lines: a line not valid UTF-8
-inline constexpr int ExitInternalError = 70; // a request could not be answered (out of memory, an internal fault)
-inline constexpr int ExitIoError = 74;       // the requests could not be read or the answers not written
+inline constexpr int ExitAllReported = 0;     // every equation reported; JSON Lines: every line a request
+inline constexpr int ExitNotSolved = 1;       // arguments and lines: an equation was refused or failed
+inline constexpr int ExitUsage = 64;          // bad command line, or an argument that is not valid UTF-8
+inline constexpr int ExitInvalidLine = 65;    // JSON Lines: a line was not a request; lines: a line not valid UTF-8
+inline constexpr int ExitInternalError = 70;  // a request could not be answered (out of memory, an internal fault)
+inline constexpr int ExitIoError = 74;        // the requests could not be read or the answers not written
 
 // RunJsonLines calls a Solver from several threads at once: it must be safe to call concurrently (Solve is).
 using Solver = std::function<SolveOutcome(const SolveRequest&)>;
@@ -53,8 +53,9 @@ int RunLines(std::istream& in, std::ostream& out, std::ostream& err, bool showOp
 // Answers every line of in (a line end is "\n" or "\r\n"; the last line may lack it) with exactly one JSON line
 // on out, in order. Requests are solved on every core (std::thread::hardware_concurrency, at most 8): the calling
 // thread reads, and worker threads solve. Answers are written in order as they are ready, and flushed whenever
-// the reader would wait for input, so a program that writes one line and waits gets its answer. Stops early only when out fails
-// or in cannot be read (a failed output is noticed by the reader when the next line or the end of input arrives).
+// the reader would wait for input, so a program that writes one line and waits gets its answer. Stops early only when
+// out fails or in cannot be read (a failed output is noticed by the reader when the next line or the end of input
+// arrives).
 int RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err, const Solver& solve = Solve);
 
 // The same with `threads` solving at once (at most 8): the calling thread and threads - 1 workers; 0 or 1 answers

@@ -83,13 +83,13 @@ class Pipeline {
   const std::size_t maxLines_;
   std::vector<std::thread> workers_;
 
-  std::mutex mutex_;  // guards everything below
+  std::mutex mutex_;                  // guards everything below
   std::condition_variable jobAdded_;  // to workers
   std::condition_variable roomMade_;  // to the reader
   std::deque<Slot> inFlight_;         // lines let in and not yet written, the first numbered firstLineNumber_
   std::size_t firstLineNumber_ = 1;
-  std::deque<Job> jobs_;              // requests no worker has taken yet, in order
-  std::size_t bytes_ = 0;             // the sum of inFlight_'s bytes
+  std::deque<Job> jobs_;   // requests no worker has taken yet, in order
+  std::size_t bytes_ = 0;  // the sum of inFlight_'s bytes
   bool readerWaitsForRoom_ = false;
   bool readerWaitsForInput_ = false;  // or the input has ended
   bool unflushed_ = false;            // answers were taken for writing after the last flush

@@ -56,8 +56,8 @@ class SornCli : public testing::Test {
   };
 
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("sorn_cli_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::path(testing::TempDir()) / ("sorn_cli_" + std::to_string(getpid()) + "_" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -90,7 +90,9 @@ TEST_F(SornCli, ExitStatusAndStandardErrorOfArguments) {
   const Case cases[] = {
       {"refused", {"x=1.2.3"}, 1, "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
       {"refused after --", {"--", "-x=1.2.3"}, 1, "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
-      {"an equation that begins with -", {"-x=1.2.3", "--optional-signs"}, 1,
+      {"an equation that begins with -",
+       {"-x=1.2.3", "--optional-signs"},
+       1,
        "Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
       {"no equation", {}, 64, "EQUATION (or - or --jsonl) is required"},
       {"unknown option", {"--bogus", "x=1"}, 64, "--bogus"},
@@ -98,9 +100,13 @@ TEST_F(SornCli, ExitStatusAndStandardErrorOfArguments) {
       {"version", {"--version"}, 0, ""},
       {"a root of index zero fails", {"x\\0=5"}, 1, "Sorn: Floating point division by zero\n"},
       {"a zero divisor fails", {"x:0=5"}, 1, "Sorn: Floating point division by zero\n"},
-      {"a report beyond the limit", {"--max-report-bytes", "100", "3+x=5"}, 1,
+      {"a report beyond the limit",
+       {"--max-report-bytes", "100", "3+x=5"},
+       1,
        "Sorn: Rapporten vert st\u00F8rre enn 100 byte. Pr\u00F8v eit kortare sorn.\n"},
-      {"several name the equation", {"3+x=5", "x:0=5", "x=1.2.3"}, 1,
+      {"several name the equation",
+       {"3+x=5", "x:0=5", "x=1.2.3"},
+       1,
        "equation 2: Sorn: Floating point division by zero\n"
        "equation 3: Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
       {"a limit of zero", {"--max-report-bytes", "0", "3+x=5"}, 64, "--max-report-bytes"},
@@ -123,8 +129,10 @@ TEST_F(SornCli, StopsAReportAtItsLimit) {
                              "{\"Text\": \"" + sum + "\"}\n{\"Text\": \"" + sum + "\", \"MaxReportBytes\": 2048}\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
-            "{\"Kind\":\"Failed\",\"Text\":\"Rapporten vert st\u00F8rre enn 1 MB. Pr\u00F8v eit kortare sorn.\",\"ReportLines\":[]}\n"
-            "{\"Kind\":\"Failed\",\"Text\":\"Rapporten vert st\u00F8rre enn 2 kB. Pr\u00F8v eit kortare sorn.\",\"ReportLines\":[]}\n");
+            "{\"Kind\":\"Failed\",\"Text\":\"Rapporten vert st\u00F8rre enn 1 MB. Pr\u00F8v eit kortare "
+            "sorn.\",\"ReportLines\":[]}\n"
+            "{\"Kind\":\"Failed\",\"Text\":\"Rapporten vert st\u00F8rre enn 2 kB. Pr\u00F8v eit kortare "
+            "sorn.\",\"ReportLines\":[]}\n");
 }
 
 // --steps follows the report with what each of its lines did; with --optional-signs the lines are the signed ones.
@@ -144,7 +152,8 @@ TEST_F(SornCli, StepsFollowTheReport) {
   EXPECT_EQ(run.out.substr(run.out.size() - steps.size()), steps);
   EXPECT_EQ(run.out.substr(0, run.out.size() - steps.size()), RunCli({"3+x=8:2"}).out);
   const Process signed_ = RunCli({"--steps", "--optional-signs", "3+x=5"});
-  EXPECT_NE(signed_.out.find("Skaping 3: ++(x)=+(+(5)-++(3))\n  Sl\u00E5 saman to ejom: ++ vert +.\n"), std::string::npos);
+  EXPECT_NE(signed_.out.find("Skaping 3: ++(x)=+(+(5)-++(3))\n  Sl\u00E5 saman to ejom: ++ vert +.\n"),
+            std::string::npos);
   EXPECT_EQ(RunCli({"--steps", "--jsonl"}).status, 64);
 }
 
@@ -162,8 +171,8 @@ TEST_F(SornCli, AnswersAFileOfRequestsLineByLine) {
       expected += InvalidLine({"line " + std::to_string(i + 1) + ": \"Text\" must be a string, not a number"}) + "\n";
       continue;
     }
-    input += "{\"Text\": \"" + (text == "x=1\t" ? std::string("x=1\\t") : text) + "\", \"ShowOptionalSigns\": " +
-             (signs ? "true" : "false") + "}" + (i % 3 == 0 ? "\r\n" : "\n");
+    input += "{\"Text\": \"" + (text == "x=1\t" ? std::string("x=1\\t") : text) +
+             "\", \"ShowOptionalSigns\": " + (signs ? "true" : "false") + "}" + (i % 3 == 0 ? "\r\n" : "\n");
     SolveRequest request;
     request.Text = std::u16string(text.begin(), text.end());
     request.ShowOptionalSigns = signs;
@@ -233,9 +242,9 @@ TEST_F(SornCli, AnswersEachLineBeforeTheNextIsWritten) {
       std::string request = text + "\n";
       if (jsonLines) {
         request = i % 10 == 5 ? "{\"Text\": 1}\n" : "{\"Text\": \"" + text + "\"}\n";
-        expected.push_back(i % 10 == 5 ? InvalidLine({"line " + std::to_string(i) +
-                                                      ": \"Text\" must be a string, not a number"})
-                                       : OutcomeLine(outcome));
+        expected.push_back(
+            i % 10 == 5 ? InvalidLine({"line " + std::to_string(i) + ": \"Text\" must be a string, not a number"})
+                        : OutcomeLine(outcome));
       } else if (outcome.Kind == OutcomeKind::Reported) {
         if (anyReport) expected.push_back("");
         anyReport = true;
@@ -280,14 +289,30 @@ TEST_F(SornCli, ReadsOneEquationALine) {
     std::string err;
   };
   const Case cases[] = {
-      {"a report and a refusal", {"-"}, "3+x=5\nx=1.2.3\n", 1, reportOf(1, "3+x=5", false),
+      {"a report and a refusal",
+       {"-"},
+       "3+x=5\nx=1.2.3\n",
+       1,
+       reportOf(1, "3+x=5", false),
        "line 2: Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
-      {"--lines, CR LF and optional signs", {"--lines", "--optional-signs"}, "3+x=5\r\n\r\nx/2=9", 0,
-       reportOf(1, "3+x=5", true) + "\n" + reportOf(3, "x/2=9", true), ""},
-      {"a failure and the report limit", {"-", "--max-report-bytes", "100"}, "x:0=5\n3+x=5\n", 1, "",
+      {"--lines, CR LF and optional signs",
+       {"--lines", "--optional-signs"},
+       "3+x=5\r\n\r\nx/2=9",
+       0,
+       reportOf(1, "3+x=5", true) + "\n" + reportOf(3, "x/2=9", true),
+       ""},
+      {"a failure and the report limit",
+       {"-", "--max-report-bytes", "100"},
+       "x:0=5\n3+x=5\n",
+       1,
+       "",
        "line 1: Sorn: Floating point division by zero\n"
        "line 2: Sorn: Rapporten vert st\u00F8rre enn 100 byte. Pr\u00F8v eit kortare sorn.\n"},
-      {"invalid UTF-8", {"-"}, "x=\xE2\x82\n3+x=5\n", 65, reportOf(2, "3+x=5", false),
+      {"invalid UTF-8",
+       {"-"},
+       "x=\xE2\x82\n3+x=5\n",
+       65,
+       reportOf(2, "3+x=5", false),
        "sorn-cli: line 1 is not valid UTF-8 (byte 3)\n"},
       {"no input", {"-"}, "", 0, "", ""},
   };
@@ -360,7 +385,8 @@ TEST_F(SornCli, ReportedRunPrintsTheReportLines) {
     if (outcome.Kind != OutcomeKind::Reported) GTEST_SKIP() << "the engine does not report 3+x=5 yet";
     std::string expected;
     for (const auto& line : outcome.ReportLines) expected += Utf8Of(line) + "\n";
-    const Process run = RunCli(signs ? std::vector<std::string>{"--optional-signs", "3+x=5"} : std::vector<std::string>{"3+x=5"});
+    const Process run =
+        RunCli(signs ? std::vector<std::string>{"--optional-signs", "3+x=5"} : std::vector<std::string>{"3+x=5"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utf8cpp/utf8.h>
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-#include <utf8cpp/utf8.h>
 #include <vector>
 
 namespace sorn::cli {
@@ -84,11 +84,14 @@ TEST(ParseRequestLine, NamesWhatIsWrongWithTheRequest) {
       {"signs null", R"({"Text": "x=1", "ShowOptionalSigns": null})",
        "line 7: \"ShowOptionalSigns\" must be a boolean, not null"},
       {"key in other case", R"({"text": "x=1"})",
-       "line 7: unknown member \"text\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\""},
+       "line 7: unknown member \"text\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and "
+       "\"Steps\""},
       {"extra member", R"({"Text": "x=1", "Signs": true})",
-       "line 7: unknown member \"Signs\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\""},
+       "line 7: unknown member \"Signs\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and "
+       "\"Steps\""},
       {"long unknown name is cut", "{\"Text\": \"x=1\", \"" + std::string(100, 'a') + "\": 1}",
-       "line 7: unknown member \"" + std::string(40, 'a') + "...\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\""},
+       "line 7: unknown member \"" + std::string(40, 'a') +
+           "...\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\""},
       {"repeated Text", R"({"Text": "x=1", "Text": "x=2"})", "line 7: member \"Text\" appears more than once"},
       {"repeated signs", R"({"Text": "x=1", "ShowOptionalSigns": true, "ShowOptionalSigns": false})",
        "line 7: member \"ShowOptionalSigns\" appears more than once"},
@@ -166,8 +169,11 @@ TEST(ParseRequestLine, NamesWhereTheJsonBreaks) {
 }
 
 TEST(ParseRequestLine, HostileInputIsReadToItsEndWithShortErrors) {
-  const std::string deep = "{\"Text\": \"x=1\", \"Deep\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
-  EXPECT_EQ(ErrorOf(deep), "line 1: unknown member \"Deep\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" and \"Steps\"");
+  const std::string deep =
+      "{\"Text\": \"x=1\", \"Deep\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
+  EXPECT_EQ(ErrorOf(deep),
+            "line 1: unknown member \"Deep\"; a request has only \"Text\", \"ShowOptionalSigns\", \"MaxReportBytes\" "
+            "and \"Steps\"");
 
   const std::string unterminated = "{\"Text\": \"" + std::string(2'000'000, '1');
   const std::string error = ErrorOf(unterminated);
@@ -187,16 +193,20 @@ TEST(OutcomeLine, WritesOneJsonObjectInUtf8) {
     std::string line;
   };
   const Case cases[] = {
-      {"refused", {OutcomeKind::Refused, u"Det skal kun vere eitt stikk i tal.", {}},
+      {"refused",
+       {OutcomeKind::Refused, u"Det skal kun vere eitt stikk i tal.", {}},
        R"({"Kind":"Refused","Text":"Det skal kun vere eitt stikk i tal.","ReportLines":[]})"},
-      {"refused, non-ASCII and a backslash", {OutcomeKind::Refused, u"Bruk kun teikna; x0123456789.+-\u00B7:/\\=().", {}},
+      {"refused, non-ASCII and a backslash",
+       {OutcomeKind::Refused, u"Bruk kun teikna; x0123456789.+-\u00B7:/\\=().", {}},
        "{\"Kind\":\"Refused\",\"Text\":\"Bruk kun teikna; x0123456789.+-\xC2\xB7:/\\\\=().\",\"ReportLines\":[]}"},
-      {"failed", {OutcomeKind::Failed, u"'1.2.3' is not a valid floating point value", {}},
+      {"failed",
+       {OutcomeKind::Failed, u"'1.2.3' is not a valid floating point value", {}},
        R"({"Kind":"Failed","Text":"'1.2.3' is not a valid floating point value","ReportLines":[]})"},
       {"reported, with a blank line and backquotes",
        {OutcomeKind::Reported, u"", {u"Sorn:", u"3+x=5", u"", u"Mengde `med`: 3", u"+(x)=+(2)"}},
        R"j({"Kind":"Reported","Text":"","ReportLines":["Sorn:","3+x=5","","Mengde `med`: 3","+(x)=+(2)"]})j"},
-      {"control characters are escaped", {OutcomeKind::Failed, std::u16string(u"a\0\n\"b", 5), {}},
+      {"control characters are escaped",
+       {OutcomeKind::Failed, std::u16string(u"a\0\n\"b", 5), {}},
        R"({"Kind":"Failed","Text":"a\u0000\n\"b","ReportLines":[]})"},
   };
   for (const auto& c : cases) {
@@ -233,14 +243,15 @@ TEST(OutcomeLine, LoneSurrogateFromTheEngineIsAnErrorNotGarbage) {
   }
   // A pair split across the writer's chunks of the text is still one character.
   const std::u16string longLine = std::u16string(4095, u'1') + u"\U0001F600" + std::u16string(5000, u'\x1F');
-  EXPECT_EQ(OutcomeLine({OutcomeKind::Failed, longLine, {}}),
-            R"({"Kind":"Failed","Text":")" + std::string(4095, '1') + "\xF0\x9F\x98\x80" +
-                [] {
-                  std::string escaped;
-                  for (int i = 0; i < 5000; ++i) escaped += "\\u001f";
-                  return escaped;
-                }() +
-                R"(","ReportLines":[]})");
+  EXPECT_EQ(
+      OutcomeLine({OutcomeKind::Failed, longLine, {}}), R"({"Kind":"Failed","Text":")" + std::string(4095, '1') +
+                                                            "\xF0\x9F\x98\x80" +
+                                                            [] {
+                                                              std::string escaped;
+                                                              for (int i = 0; i < 5000; ++i) escaped += "\\u001f";
+                                                              return escaped;
+                                                            }() +
+                                                            R"(","ReportLines":[]})");
 }
 
 // The answer as the JSON library writes it: the reference the writer must match byte for byte.
@@ -267,7 +278,8 @@ TEST(OutcomeLine, MatchesTheJsonLibraryOnEveryCodeUnit) {
     if (c < 0x10000) {
       unit = std::u16string(1, static_cast<char16_t>(c));
     } else {
-      unit = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+      unit = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+              static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
     }
     all += unit;
     singles.push_back(std::move(unit));
@@ -281,15 +293,33 @@ TEST(OutcomeLine, MatchesTheJsonLibraryOnEveryCodeUnit) {
 
 TEST(OutcomeLine, MatchesTheJsonLibraryOnRandomTextsAndTheEnginesReports) {
   std::mt19937 random(20240611);
-  const std::u16string pieces[] = {u"x", u"=", u"\u00B7", u"\\", u"\"", u"\t", u"\n", u"\r", u"\b", u"\f",
-                                   std::u16string(1, u'\0'), u"\x1F", u"\x7F", u"\u00E6\u00F8\u00E5", u"\u20AC",
-                                   u"\U0001F600", u"\uFFFF", u"`", u"/", u" "};
+  const std::u16string pieces[] = {u"x",
+                                   u"=",
+                                   u"\u00B7",
+                                   u"\\",
+                                   u"\"",
+                                   u"\t",
+                                   u"\n",
+                                   u"\r",
+                                   u"\b",
+                                   u"\f",
+                                   std::u16string(1, u'\0'),
+                                   u"\x1F",
+                                   u"\x7F",
+                                   u"\u00E6\u00F8\u00E5",
+                                   u"\u20AC",
+                                   u"\U0001F600",
+                                   u"\uFFFF",
+                                   u"`",
+                                   u"/",
+                                   u" "};
   for (int round = 0; round < 2000; ++round) {
     SolveOutcome outcome{static_cast<OutcomeKind>(random() % 3), u"", {}};
     for (std::size_t n = random() % 8; n > 0; --n) outcome.Text += pieces[random() % std::size(pieces)];
     for (std::size_t lines = random() % 6; lines > 0; --lines) {
       outcome.ReportLines.emplace_back();
-      for (std::size_t n = random() % 30; n > 0; --n) outcome.ReportLines.back() += pieces[random() % std::size(pieces)];
+      for (std::size_t n = random() % 30; n > 0; --n)
+        outcome.ReportLines.back() += pieces[random() % std::size(pieces)];
     }
     ASSERT_EQ(OutcomeLine(outcome), ReferenceLine(outcome)) << "round " << round;
   }
@@ -359,7 +389,8 @@ TEST(ParseRequestLine, ReadsTheStepsMember) {
   EXPECT_FALSE(std::get<SolveRequest>(ParseRequestLine(R"({"Steps": false, "Text": "x=1"})", 1)).Steps);
   EXPECT_FALSE(std::get<SolveRequest>(ParseRequestLine(R"({"Text": "x=1"})", 1)).Steps);
   EXPECT_EQ(ErrorOf(R"({"Text": "x=1", "Steps": 1})"), "line 1: \"Steps\" must be a boolean, not a number");
-  EXPECT_EQ(ErrorOf(R"({"Text": "x=1", "Steps": true, "Steps": true})"), "line 1: member \"Steps\" appears more than once");
+  EXPECT_EQ(ErrorOf(R"({"Text": "x=1", "Steps": true, "Steps": true})"),
+            "line 1: member \"Steps\" appears more than once");
 }
 
 // Error texts are bytes (an exception's own words): what is not UTF-8 becomes U+FFFD as the library makes it.
@@ -384,7 +415,7 @@ TEST(OutcomeLine, ErrorAndInvalidLinesMatchTheJsonLibraryOnAnyBytes) {
     EXPECT_EQ(InvalidLine({c.text}), ReferenceLine("Invalid", c.text, {}));
   }
   std::mt19937 random(7);
-  const unsigned char bytes[] = {'a', '"', 0x00, 0x1F, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+  const unsigned char bytes[] = {'a',  '"',  0x00, 0x1F, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
                                  0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
   for (int round = 0; round < 20000; ++round) {
     std::string text;

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command_line.h"
@@ -62,8 +62,8 @@ class BrokenInput : public std::streambuf {
 };
 
 // A program at the other end of two pipes: it gives the next input line only once the answers to every earlier
-// line have been flushed to it (or, once, ten seconds have passed, and the run is marked stalled). It says it has nothing
-// at hand, as a pipe that the program has not written to yet.
+// line have been flushed to it (or, once, ten seconds have passed, and the run is marked stalled). It says it has
+// nothing at hand, as a pipe that the program has not written to yet.
 class Conversation {
  public:
   // `answered(flushed, n)` tells whether the flushed output holds the answers to the first n lines.
@@ -217,7 +217,8 @@ TEST(RunJsonLines, AnswersThousandsOfLinesOnePerLineInOrder) {
   std::string input;
   constexpr int count = 5000;
   for (int i = 0; i < count; ++i)
-    input += R"({"Text": ")" + std::to_string(i) + R"(", "ShowOptionalSigns": )" + (i % 3 == 0 ? "true" : "false") + "}\n";
+    input +=
+        R"({"Text": ")" + std::to_string(i) + R"(", "ShowOptionalSigns": )" + (i % 3 == 0 ? "true" : "false") + "}\n";
   const Result run = JsonLines(input);
   EXPECT_EQ(run.status, ExitAllReported);
   EXPECT_EQ(run.err, "");
@@ -225,7 +226,8 @@ TEST(RunJsonLines, AnswersThousandsOfLinesOnePerLineInOrder) {
   ASSERT_EQ(answers.size(), static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const std::string signs = i % 3 == 0 ? "signs" : "plain";
-    ASSERT_EQ(answers[i], R"({"Kind":"Reported","Text":"","ReportLines":[")" + std::to_string(i) + R"(",")" + signs + "\"]}");
+    ASSERT_EQ(answers[i],
+              R"({"Kind":"Reported","Text":"","ReportLines":[")" + std::to_string(i) + R"(",")" + signs + "\"]}");
   }
 }
 
@@ -234,9 +236,12 @@ TEST(RunJsonLines, AnswersThousandsOfLinesOnePerLineInOrder) {
 TEST(RunJsonLines, ThreadsAnswerEveryLineInInputOrder) {
   std::string input;
   for (int i = 0; i < 4000; ++i) {
-    if (i % 397 == 5) input += "[]\n";
-    else if (i % 1009 == 7) input += "{\"Text\": \"T" + std::to_string(i) + "\"}\n";
-    else input += R"({"Text": ")" + std::to_string(i) + R"(", "ShowOptionalSigns": )" + (i % 3 ? "false" : "true") + "}\n";
+    if (i % 397 == 5)
+      input += "[]\n";
+    else if (i % 1009 == 7)
+      input += "{\"Text\": \"T" + std::to_string(i) + "\"}\n";
+    else
+      input += R"({"Text": ")" + std::to_string(i) + R"(", "ShowOptionalSigns": )" + (i % 3 ? "false" : "true") + "}\n";
   }
   std::istringstream referenceIn(input);
   std::ostringstream reference, referenceErr;
@@ -285,15 +290,27 @@ TEST(RunJsonLines, LineEndsAndExitStatus) {
   };
   const Case cases[] = {
       {"no input", "", {}, ExitAllReported},
-      {"last line without a line end", "{\"Text\": \"a\"}\n{\"Text\": \"b\"}", {"Reported", "Reported"}, ExitAllReported},
+      {"last line without a line end",
+       "{\"Text\": \"a\"}\n{\"Text\": \"b\"}",
+       {"Reported", "Reported"},
+       ExitAllReported},
       {"CR LF line ends", "{\"Text\": \"a\"}\r\n{\"Text\": \"b\"}\r\n", {"Reported", "Reported"}, ExitAllReported},
-      {"refused and failed are results", "{\"Text\": \"R1\"}\n{\"Text\": \"F2\"}\n{\"Text\": \"3\"}\n",
-       {"Refused", "Failed", "Reported"}, ExitAllReported},
-      {"an invalid line and the run goes on", "{\"Text\": \"a\"}\n[]\n{\"Text\": \"b\"}\n",
-       {"Reported", "Invalid", "Reported"}, ExitInvalidLine},
-      {"empty lines are invalid", "\n\r\n{\"Text\": \"a\"}\n\n", {"Invalid", "Invalid", "Reported", "Invalid"}, ExitInvalidLine},
+      {"refused and failed are results",
+       "{\"Text\": \"R1\"}\n{\"Text\": \"F2\"}\n{\"Text\": \"3\"}\n",
+       {"Refused", "Failed", "Reported"},
+       ExitAllReported},
+      {"an invalid line and the run goes on",
+       "{\"Text\": \"a\"}\n[]\n{\"Text\": \"b\"}\n",
+       {"Reported", "Invalid", "Reported"},
+       ExitInvalidLine},
+      {"empty lines are invalid",
+       "\n\r\n{\"Text\": \"a\"}\n\n",
+       {"Invalid", "Invalid", "Reported", "Invalid"},
+       ExitInvalidLine},
       {"a NUL byte is invalid", std::string("{\"Text\": \"a\"}\0\n", 15), {"Invalid"}, ExitInvalidLine},
-      {"a fault answers its own line only", "{\"Text\": \"T\"}\n{\"Text\": \"a\"}\n[]\n", {"Error", "Reported", "Invalid"},
+      {"a fault answers its own line only",
+       "{\"Text\": \"T\"}\n{\"Text\": \"a\"}\n[]\n",
+       {"Error", "Reported", "Invalid"},
        ExitInternalError},
   };
   for (const auto& c : cases) {
@@ -311,7 +328,8 @@ TEST(RunJsonLines, InvalidAndErrorAnswersNameTheirLine) {
   const Result run = JsonLines("{\"Text\": \"a\"}\r\n\r\n{\"Text\": 1}\n{\"Text\": \"T\"}");
   const auto answers = LinesOf(run.out);
   ASSERT_EQ(answers.size(), 4u);
-  EXPECT_EQ(answers[1], InvalidLine({"line 2: the line is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"}));
+  EXPECT_EQ(answers[1],
+            InvalidLine({"line 2: the line is empty; expected a JSON object such as {\"Text\": \"3+x=5\"}"}));
   EXPECT_EQ(answers[2], InvalidLine({"line 3: \"Text\" must be a string, not a number"}));
   EXPECT_EQ(answers[3], ErrorLine("line 4: internal error: engine fault"));
 }
@@ -353,13 +371,29 @@ TEST(RunEquations, PrintsEachOutcomeWhereItBelongs) {
       {"refused", {"R1"}, false, ExitNotSolved, "", "Feilmelding: Refused R1\n"},
       {"failed", {"F1"}, false, ExitNotSolved, "", "Sorn: Failed F1\n"},
       {"one equation has no header", {"-1"}, false, ExitAllReported, "-1\nplain\n", ""},
-      {"several are headed and parted", {"a", "b", "c"}, true, ExitAllReported,
-       "== 1: a\na\nsigns\n\n== 2: b\nb\nsigns\n\n== 3: c\nc\nsigns\n", ""},
-      {"every equation runs", {"R1", "a", "F2", "b"}, false, ExitNotSolved, "== 2: a\na\nplain\n\n== 4: b\nb\nplain\n",
+      {"several are headed and parted",
+       {"a", "b", "c"},
+       true,
+       ExitAllReported,
+       "== 1: a\na\nsigns\n\n== 2: b\nb\nsigns\n\n== 3: c\nc\nsigns\n",
+       ""},
+      {"every equation runs",
+       {"R1", "a", "F2", "b"},
+       false,
+       ExitNotSolved,
+       "== 2: a\na\nplain\n\n== 4: b\nb\nplain\n",
        "equation 1: Feilmelding: Refused R1\nequation 3: Sorn: Failed F2\n"},
-      {"an engine fault", {"T", "a", "R1"}, false, ExitInternalError, "== 2: a\na\nplain\n",
+      {"an engine fault",
+       {"T", "a", "R1"},
+       false,
+       ExitInternalError,
+       "== 2: a\na\nplain\n",
        "sorn-cli: equation 1: internal error: engine fault\nequation 3: Feilmelding: Refused R1\n"},
-      {"invalid UTF-8 stops before any is solved", {"a", "x=\xC3"}, false, ExitUsage, "",
+      {"invalid UTF-8 stops before any is solved",
+       {"a", "x=\xC3"},
+       false,
+       ExitUsage,
+       "",
        "sorn-cli: equation 2 is not valid UTF-8 (byte 3)\n"},
   };
   for (const auto& c : cases) {

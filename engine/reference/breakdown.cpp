@@ -108,9 +108,8 @@ std::u16string MakeEkestList(std::u16string_view normalForm) {
   std::u16string list;
   for (long long d = TextToInteger(MaxDepth(ParenChars, normalForm)); d >= 1; --d) {
     std::u16string map = MapParentheses(ParenChars, normalForm);
-    WalkDepth(normalForm, map, IntegerToText(d), [&](char16_t sign, const std::u16string& group, long long) {
-      list += EkestItems(sign, group, d);
-    });
+    WalkDepth(normalForm, map, IntegerToText(d),
+              [&](char16_t sign, const std::u16string& group, long long) { list += EkestItems(sign, group, d); });
   }
   return list;
 }

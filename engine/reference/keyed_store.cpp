@@ -85,7 +85,8 @@ long long TextToInteger(std::u16string_view text) {
   const std::u16string_view digits = text.substr(negative ? 1 : 0);
   bool valid = !digits.empty();
   unsigned long long magnitude = 0;
-  const unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + (negative ? 1 : 0);
+  const unsigned long long limit =
+      static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + (negative ? 1 : 0);
   for (const char16_t c : digits) {
     if (c < u'0' || c > u'9' || magnitude > (limit - static_cast<unsigned long long>(c - u'0')) / 10) {
       valid = false;
@@ -105,7 +106,8 @@ long long TextToInteger(std::u16string_view text) {
 
 std::u16string IntegerToText(long long value) {
   const bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   std::u16string digits;
   do {
     digits += static_cast<char16_t>(u'0' + magnitude % 10);

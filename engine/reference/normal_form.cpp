@@ -1,7 +1,7 @@
 // The normal form done literally: the four steps one after the other, the scan for double parentheses restarted
 // after every deletion.
-#include "chars.h"
 #include "normal_form.h"
+#include "chars.h"
 #include "reference.h"
 
 namespace sorn::reference {

@@ -38,9 +38,10 @@ SolveOutcome Solve(const SolveRequest& request) {
     const Forming forming = reference::FormSteps(normalForm, skaping);
     HashListSink rekning;
     const Calculation calculation = reference::CalculateSteps(forming.FinalEquation, rekning);
-    return {OutcomeKind::Reported, {},
-            reference::AssembleReport(normalForm, std::move(breakdown), skaping.List(), forming, rekning.List(), calculation,
-                           request.ShowOptionalSigns),
+    return {OutcomeKind::Reported,
+            {},
+            reference::AssembleReport(normalForm, std::move(breakdown), skaping.List(), forming, rekning.List(),
+                                      calculation, request.ShowOptionalSigns),
             {}};
   } catch (const Refusal& refusal) {
     return Refused(refusal.rule);

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,8 +63,8 @@ Reading ReadBelowNormal(std::string_view number, long double& value) {
   const std::size_t mark = number.find_first_of("eE");
   int exponent = 0;
   if (mark != std::string_view::npos) {
-    const auto [end, error] = std::from_chars(number.data() + mark + 1 + (number[mark + 1] == '+'),
-                                              number.data() + number.size(), exponent);
+    const auto [end, error] =
+        std::from_chars(number.data() + mark + 1 + (number[mark + 1] == '+'), number.data() + number.size(), exponent);
     if (error != std::errc() || end != number.data() + number.size()) return Reading::OutOfRange;
   }
   std::string shifted(number.substr(0, mark));
@@ -133,8 +133,9 @@ bool ReadExactly(std::u16string_view text, long double& value) {
   }
   if (m != 0 && (scale < -27 || scale > 27)) return false;
   const long double magnitude = m == 0 ? 0.0L
-                                : scale >= 0 ? static_cast<long double>(m) * kExactPowersOfTen[static_cast<std::size_t>(scale)]
-                                             : static_cast<long double>(m) / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
+                                : scale >= 0
+                                    ? static_cast<long double>(m) * kExactPowersOfTen[static_cast<std::size_t>(scale)]
+                                    : static_cast<long double>(m) / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
   value = negative ? -magnitude : magnitude;
   return true;
 }

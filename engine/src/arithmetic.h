@@ -8,7 +8,7 @@
 namespace sorn {
 
 struct OperationResult {
-  char16_t Sign = u'+';  // "+" or "-"
+  char16_t Sign = u'+';   // "+" or "-"
   std::u16string Number;  // digits, at most one "." with at most three decimals, or an exponent form
 };
 

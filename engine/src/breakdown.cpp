@@ -2,8 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cassert>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -65,12 +65,12 @@ std::array<std::size_t, N> CountRunsOfEach(const ClassTable<N>& table, std::u16s
   unsigned previous = 0;
   for (const char16_t c : text) {
     const unsigned mask = c < 256 ? table.Low[c] : table.High;
-    for (unsigned starts = mask & ~previous; starts != 0; starts &= starts - 1) ++counts[static_cast<std::size_t>(std::countr_zero(starts))];
+    for (unsigned starts = mask & ~previous; starts != 0; starts &= starts - 1)
+      ++counts[static_cast<std::size_t>(std::countr_zero(starts))];
     previous = mask;
   }
   return counts;
 }
-
 
 constexpr auto kSignViewClasses = MakeClassTable(SignViewSets);
 constexpr auto kUnsignedClasses = MakeClassTable(UnsignedFormSets);
@@ -167,7 +167,8 @@ Breakdown AssembleBreakdown(std::u16string_view normalForm, std::u16string_view 
 
   b.Halvsorn = parts[2];
   const std::size_t equalsAt = normalForm.find(u'=');
-  for (const char16_t sign : {At(normalForm, 1), equalsAt == npos ? u'\0' : At(normalForm, static_cast<long long>(equalsAt) + 2)}) {
+  for (const char16_t sign :
+       {At(normalForm, 1), equalsAt == npos ? u'\0' : At(normalForm, static_cast<long long>(equalsAt) + 2)}) {
     b.Medhalvsorn += sign == u'+' ? 1U : 0U;
     b.Mothalvsorn += sign == u'-' ? 1U : 0U;
   }

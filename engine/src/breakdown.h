@@ -14,8 +14,8 @@ namespace sorn {
 struct Breakdown {
   std::size_t Ejom = 0, Med = 0, Mot = 0;
   std::size_t Kest = 0, Medkest = 0, Motkest = 0;
-  std::size_t Gjerningar = 0, Tilleggjingar = 0, Fratrekkjingar = 0, Gongingar = 0, Delingar = 0,
-              Opphogjingar = 0, Nedhogjingar = 0, Samanlikningar = 0;
+  std::size_t Gjerningar = 0, Tilleggjingar = 0, Fratrekkjingar = 0, Gongingar = 0, Delingar = 0, Opphogjingar = 0,
+              Nedhogjingar = 0, Samanlikningar = 0;
   std::size_t Parentesar = 0, Medparentesar = 0, Motparentesar = 0, Lag = 0;
   std::size_t Halvsorn = 0, Medhalvsorn = 0, Mothalvsorn = 0;
   std::size_t Ekest = 0, Medekest = 0, Motekest = 0;

@@ -71,8 +71,8 @@ class Lines {
   void PairAt(std::size_t i) {
     std::u16string& n = Change();
     const char16_t sign = SignPairAt(n, i);
-    Next(StepNote{StepKind::SignRemoval, {std::u16string(1, n[i]), std::u16string(1, n[i + 1])}, 0,
-                  std::u16string(1, sign)});
+    Next(StepNote{
+        StepKind::SignRemoval, {std::u16string(1, n[i]), std::u16string(1, n[i + 1])}, 0, std::u16string(1, sign)});
     n.replace(i, 2, 1, sign);
     Append();
   }
@@ -117,8 +117,8 @@ void EvaluateGroup(Lines& lines, std::size_t p, std::size_t length) {
   OperandsOf(group, operands);
   if (operands.empty()) throw std::logic_error("the operand group is a leaf");
   std::u16string value = SignedNumber(group, operands[0]);  // the result so far: its sign and its number text
-  std::size_t resultLength = operands[0].End - 1;            // what stands for it in N, after G's "("
-  std::size_t taken = 0;                                      // the last operand taken in
+  std::size_t resultLength = operands[0].End - 1;           // what stands for it in N, after G's "("
+  std::size_t taken = 0;                                    // the last operand taken in
   for (;;) {
     const bool last = operands.size() <= taken + 2;
     std::u16string result;  // the result operand

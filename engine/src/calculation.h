@@ -12,8 +12,8 @@ namespace sorn {
 class StepRecorder;
 
 struct Calculation {
-  std::size_t Rekningar = 0;   // items appended after the first two
-  std::u16string UtfallText;   // +(x)= and the result
+  std::size_t Rekningar = 0;  // items appended after the first two
+  std::u16string UtfallText;  // +(x)= and the result
 };
 
 // From the final forming equation (+(x)= and the number side). Each item of the list of calculation lines

@@ -17,10 +17,7 @@ inline constexpr std::u16string_view LetterChars = u"abcdefghijklmnopqrstuvwxyz\
 inline constexpr std::u16string_view MidLetterChars = u"mnopqrstuvw";
 inline constexpr std::u16string_view EndLetterChars = u"xyz\u00E6\u00F8\u00E5";
 
-
-constexpr bool IsIn(std::u16string_view set, char16_t c) noexcept {
-  return set.find(c) != std::u16string_view::npos;
-}
+constexpr bool IsIn(std::u16string_view set, char16_t c) noexcept { return set.find(c) != std::u16string_view::npos; }
 
 constexpr bool IsSign(char16_t c) noexcept { return c == u'+' || c == u'-'; }
 

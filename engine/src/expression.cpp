@@ -54,10 +54,10 @@ std::size_t NumberEnd(std::u16string_view text, std::size_t begin, std::u16strin
 
 // One open level of the line: the side itself, or a "(" not yet closed.
 struct Level {
-  std::size_t OpenedAt = 0;        // the index of the "(" (unused for a side)
-  std::size_t SignsBegin = 0;      // the signs read for the next operand, in the shared sign stack from here on
-  std::size_t Chain = NoNode;      // the operations read so far, applied from the left
-  char16_t PendingOperation = 0;   // the operation between Chain and the next operand
+  std::size_t OpenedAt = 0;       // the index of the "(" (unused for a side)
+  std::size_t SignsBegin = 0;     // the signs read for the next operand, in the shared sign stack from here on
+  std::size_t Chain = NoNode;     // the operations read so far, applied from the left
+  char16_t PendingOperation = 0;  // the operation between Chain and the next operand
 };
 
 class Reader {

@@ -35,7 +35,7 @@ struct ExpressionNode {
 // that follows it: -2/2 is (-2)/2. Trees that the reader makes list every node after the nodes it refers to.
 struct ExpressionLine {
   std::vector<ExpressionNode> Nodes;
-  std::size_t Left = NoNode;   // the whole line, or what stands before the "="
+  std::size_t Left = NoNode;  // the whole line, or what stands before the "="
   bool HasEquals = false;
   std::size_t Right = NoNode;  // what stands after the "="; NoNode when the line ends in "=" (x=, 9\2=)
 };

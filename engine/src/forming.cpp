@@ -156,8 +156,7 @@ struct Formed {
 };
 
 // Forming, step 3 in docs/design.md, for an x side S + X whose X holds operands.
-Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_view n, FormingList& list,
-                 bool noting) {
+Formed FormLayer(std::u16string_view s, std::u16string_view x, std::u16string_view n, FormingList& list, bool noting) {
   const std::vector<Operand> operands = OperandsOf(x);
   std::size_t xAt = operands.size();
   for (std::size_t i = 0; i < operands.size(); ++i) {
@@ -327,7 +326,9 @@ class Steps {
   void PairAt(std::size_t i) {
     const char16_t sign = SignPairAt(equation_, i);
     if (noting_) {
-      next_ = StepNote{StepKind::SignRemoval, {std::u16string(1, equation_[i]), std::u16string(1, equation_[i + 1])}, 0,
+      next_ = StepNote{StepKind::SignRemoval,
+                       {std::u16string(1, equation_[i]), std::u16string(1, equation_[i + 1])},
+                       0,
                        std::u16string(1, sign)};
     }
     equation_.replace(i, 2, 1, sign);

@@ -13,8 +13,8 @@
 namespace sorn {
 
 struct Forming {
-  std::size_t Skapingar = 0;    // items appended after the first
-  std::u16string FinalEquation; // begins with +(x)=
+  std::size_t Skapingar = 0;     // items appended after the first
+  std::u16string FinalEquation;  // begins with +(x)=
 };
 
 // From a normal form: each item of the list of forming equations ("Skaping:", the first the normal form) is handed

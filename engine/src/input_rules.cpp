@@ -29,10 +29,10 @@ class CharSet {
   std::array<bool, 256> members_{};
 };
 
-constexpr CharSet Digits{u"0123456789."};                     // rule 3: a point alone counts
+constexpr CharSet Digits{u"0123456789."};                   // rule 3: a point alone counts
 constexpr CharSet Allowed{u"x0123456789.+-\u00B7:/\\=()"};  // rule 4
-constexpr CharSet SideFirst{u"+-(0123456789x"};               // rule 11
-constexpr CharSet SideLast{u")0123456789x"};                  // rule 12
+constexpr CharSet SideFirst{u"+-(0123456789x"};             // rule 11
+constexpr CharSet SideLast{u")0123456789x"};                // rule 12
 constexpr CharSet Operations{OperationChars};
 constexpr CharSet NonSignOperations{u"\u00B7:/\\"};  // the operations that are not signs
 constexpr CharSet Numbers{NumberChars};

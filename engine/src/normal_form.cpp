@@ -41,8 +41,8 @@ std::u16string AddMissingSigns(std::u16string_view text) {
   result.reserve(text.size() * 2);
   for (long long i = 1; i <= static_cast<long long>(text.size()); ++i) {
     const char16_t c = At(text, i);
-    if (c == u'(' &&
-        (i == 1 || At(text, i - 1) == u'(' || (IsIn(OperationEqualsChars, At(text, i - 1)) && At(text, i - 2) == u')'))) {
+    if (c == u'(' && (i == 1 || At(text, i - 1) == u'(' ||
+                      (IsIn(OperationEqualsChars, At(text, i - 1)) && At(text, i - 2) == u')'))) {
       result += u'+';
     }
     result += c;

@@ -67,8 +67,8 @@ std::vector<std::size_t> GroupsDeepestFirst(const std::vector<Paren>& parens) {
   const auto greatest = static_cast<std::size_t>(GreatestOpeningDepth(parens));
   std::size_t inPlace[64];  // the bucket starts, in place for up to 62 depths
   std::vector<std::size_t> onHeap(greatest + 2 > 64 ? greatest + 2 : 0);
-  const std::span<std::size_t> start = greatest + 2 > 64 ? std::span<std::size_t>(onHeap)
-                                                          : std::span<std::size_t>(inPlace, greatest + 2);
+  const std::span<std::size_t> start =
+      greatest + 2 > 64 ? std::span<std::size_t>(onHeap) : std::span<std::size_t>(inPlace, greatest + 2);
   std::fill(start.begin(), start.end(), 0);
   for (const Paren& p : parens) {
     if (p.Opening && p.Depth >= 1) ++start[greatest - static_cast<std::size_t>(p.Depth) + 1];
@@ -76,7 +76,8 @@ std::vector<std::size_t> GroupsDeepestFirst(const std::vector<Paren>& parens) {
   for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
   std::vector<std::size_t> order(start.back());
   for (std::size_t i = 0; i < parens.size(); ++i) {
-    if (parens[i].Opening && parens[i].Depth >= 1) order[start[greatest - static_cast<std::size_t>(parens[i].Depth)]++] = i;
+    if (parens[i].Opening && parens[i].Depth >= 1)
+      order[start[greatest - static_cast<std::size_t>(parens[i].Depth)]++] = i;
   }
   return order;
 }

@@ -9,7 +9,7 @@
 namespace sorn {
 
 struct Paren {
-  std::size_t Pos;      // 0-based position in the text
+  std::size_t Pos;  // 0-based position in the text
   bool Opening;
   long long Depth;      // depth rule: "(" after "(" or at start rises, ")" after ")" or at start falls
   std::size_t Partner;  // index in the table of the matching parenthesis; npos when unmatched

@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "chars.h"
 #include "messages.h"
-#include "step_recorder.h"
 #include "sorn/solve.h"
+#include "step_recorder.h"
 #include "text_lists.h"
 
 namespace sorn {

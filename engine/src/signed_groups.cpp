@@ -44,7 +44,7 @@ std::vector<Operand> OperandsOf(std::u16string_view group) {
 void OperandsOf(std::u16string_view group, std::vector<Operand>& operands) {
   operands.clear();
   if (group.size() < 2 || group.front() != u'(' || group.back() != u')') NotInNotation();
-  const std::size_t last = group.size() - 1;  // the closing ")"
+  const std::size_t last = group.size() - 1;                                      // the closing ")"
   if (group.substr(1, last - 1).find(u'(') == std::u16string_view::npos) return;  // a leaf
   std::size_t i = 1;
   char16_t operation = 0;

@@ -63,7 +63,8 @@ std::u16string Joined(const std::vector<std::u16string>& operands, std::u16strin
 
 std::u16string Capitalised(std::u16string_view name) {
   std::u16string text(name);
-  if (!text.empty() && text.front() >= u'a' && text.front() <= u'z') text.front() = static_cast<char16_t>(text.front() - 32);
+  if (!text.empty() && text.front() >= u'a' && text.front() <= u'z')
+    text.front() = static_cast<char16_t>(text.front() - 32);
   return text;
 }
 

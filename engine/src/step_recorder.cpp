@@ -30,7 +30,7 @@ std::u16string OperandAsShown(std::u16string_view operand, bool plain) {
   if (!plain) return std::u16string(operand);
   // The operand simplified as the number side of a line would be.
   std::u16string shown = StripParentheses(DropOptionalSigns(u"+(x)=" + std::u16string(operand)));
-  shown.erase(0, 2);  // "x="
+  shown.erase(0, 2);      // "x="
   std::size_t signs = 0;  // a sign run before the operand is no operation
   while (signs < shown.size() && (shown[signs] == u'+' || shown[signs] == u'-')) ++signs;
   for (std::size_t i = signs + 1; i < shown.size(); ++i) {

@@ -1,5 +1,5 @@
-// The calculation steps: the list of calculation lines, its count and UtfallText; and, with the forming steps, that every result
-// put back into its equation satisfies it as far as the three-decimal cut allows.
+// The calculation steps: the list of calculation lines, its count and UtfallText; and, with the forming steps, that
+// every result put back into its equation satisfies it as far as the three-decimal cut allows.
 #include "calculation.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "forming.h"
-#include "messages.h"
 #include "item_lists.h"
+#include "messages.h"
 #include "reference.h"
 #include "signed_groups.h"
 #include "test_text.h"
@@ -35,23 +35,44 @@ const CalculationCase kCalculations[] = {
      6,
      u"+(x)=+(21)"},
     {"one operation", u"+(x)=+(+(7)-+(3))", {u"++(4)=", u"+(4)"}, 2, u"+(x)=+(4)"},
-    {"three operands keep the third", u"+(x)=+(+(1)++(2)++(3))", {u"+(+(3)++(3))=", u"++(6)=", u"+(6)"}, 3,
+    {"three operands keep the third",
+     u"+(x)=+(+(1)++(2)++(3))",
+     {u"+(+(3)++(3))=", u"++(6)=", u"+(6)"},
+     3,
      u"+(x)=+(6)"},
-    {"negative result under plus", u"+(x)=+(+(4)-+(+(2)\u00B7+(3)))",
-     {u"+(+(4)-++(6))=", u"+(+(4)-+(6))=", u"+-(2)=", u"-(2)"}, 4, u"+(x)=-(2)"},
-    {"negative result under minus", u"+(x)=-(+(+(4)-+(10)):+(2))",
-     {u"-(+-(6):+(2))=", u"-(-(6):+(2))=", u"--(3)=", u"+(3)"}, 4, u"+(x)=+(3)"},
-    {"leaf groups at the working depth are passed over", u"+(x)=+(+(4)\u00B7+(+(1)++(2)))",
-     {u"+(+(4)\u00B7++(3))=", u"+(+(4)\u00B7+(3))=", u"++(12)=", u"+(12)"}, 4, u"+(x)=+(12)"},
-    {"exponent-form results are read back", u"+(x)=+(+(+(3):+(200000))\u00B7+(2))",
-     {u"+(++(1.5E-5)\u00B7+(2))=", u"+(+(1.5E-5)\u00B7+(2))=", u"++(3E-5)=", u"+(3E-5)"}, 4, u"+(x)=+(3E-5)"},
-    {"cut results are read back as cut", u"+(x)=+(+(+(2):+(3))\u00B7+(3))",
-     {u"+(++(0.666)\u00B7+(3))=", u"+(+(0.666)\u00B7+(3))=", u"++(1.998)=", u"+(1.998)"}, 4, u"+(x)=+(1.998)"},
+    {"negative result under plus",
+     u"+(x)=+(+(4)-+(+(2)\u00B7+(3)))",
+     {u"+(+(4)-++(6))=", u"+(+(4)-+(6))=", u"+-(2)=", u"-(2)"},
+     4,
+     u"+(x)=-(2)"},
+    {"negative result under minus",
+     u"+(x)=-(+(+(4)-+(10)):+(2))",
+     {u"-(+-(6):+(2))=", u"-(-(6):+(2))=", u"--(3)=", u"+(3)"},
+     4,
+     u"+(x)=+(3)"},
+    {"leaf groups at the working depth are passed over",
+     u"+(x)=+(+(4)\u00B7+(+(1)++(2)))",
+     {u"+(+(4)\u00B7++(3))=", u"+(+(4)\u00B7+(3))=", u"++(12)=", u"+(12)"},
+     4,
+     u"+(x)=+(12)"},
+    {"exponent-form results are read back",
+     u"+(x)=+(+(+(3):+(200000))\u00B7+(2))",
+     {u"+(++(1.5E-5)\u00B7+(2))=", u"+(+(1.5E-5)\u00B7+(2))=", u"++(3E-5)=", u"+(3E-5)"},
+     4,
+     u"+(x)=+(3E-5)"},
+    {"cut results are read back as cut",
+     u"+(x)=+(+(+(2):+(3))\u00B7+(3))",
+     {u"+(++(0.666)\u00B7+(3))=", u"+(+(0.666)\u00B7+(3))=", u"++(1.998)=", u"+(1.998)"},
+     4,
+     u"+(x)=+(1.998)"},
     // A sign written in front of a parenthesised signed term: the whole run is the operand's sign.
     {"double sign of an operand (x=-(-5)+1)", u"+(x)=+(--(5)++(1))", {u"++(6)=", u"+(6)"}, 2, u"+(x)=+(6)"},
     {"mixed double sign of an operand", u"+(x)=+(+-(2)\u00B7+(3))", {u"+-(6)=", u"-(6)"}, 2, u"+(x)=-(6)"},
-    {"double sign of a group", u"+(x)=+(+(1)+--(+(2)\u00B7+(3)))",
-     {u"+(+(1)+--+(6))=", u"+(+(1)+--(6))=", u"+(+(1)++(6))=", u"++(7)=", u"+(7)"}, 5, u"+(x)=+(7)"},
+    {"double sign of a group",
+     u"+(x)=+(+(1)+--(+(2)\u00B7+(3)))",
+     {u"+(+(1)+--+(6))=", u"+(+(1)+--(6))=", u"+(+(1)++(6))=", u"++(7)=", u"+(7)"},
+     5,
+     u"+(x)=+(7)"},
     {"double sign of the number side (x=-(-5))", u"+(x)=--(5)", {u"+(5)"}, 1, u"+(x)=+(5)"},
 };
 
@@ -115,12 +136,24 @@ long double Evaluate(std::u16string_view signedGroup, long double x) {
   for (std::size_t i = 1; i < operands.size(); ++i) {
     const long double b = Evaluate(operands[i].Text(group), x);
     switch (operands[i].Operation) {
-      case u'+': value += b; break;
-      case u'-': value -= b; break;
-      case u'\u00B7': value *= b; break;
-      case u':': value /= b; break;
-      case u'/': value = std::pow(value, b); break;
-      default: value = std::pow(value, 1.0L / b); break;
+      case u'+':
+        value += b;
+        break;
+      case u'-':
+        value -= b;
+        break;
+      case u'\u00B7':
+        value *= b;
+        break;
+      case u':':
+        value /= b;
+        break;
+      case u'/':
+        value = std::pow(value, b);
+        break;
+      default:
+        value = std::pow(value, 1.0L / b);
+        break;
     }
   }
   return sign * value;

@@ -1,5 +1,5 @@
-// The engine's routines against the reference routines (engine/reference): on thousands of generated equations that pass the
-// checks, on the texts each stage actually sees, on long equations of the shapes the benchmarks grow, and on
+// The engine's routines against the reference routines (engine/reference): on thousands of generated equations that
+// pass the checks, on the texts each stage actually sees, on long equations of the shapes the benchmarks grow, and on
 // arbitrary texts where a routine accepts any text. Any difference, down to one character, fails.
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 #include "equation_generator.h"
 #include "forming.h"
 #include "input_rules.h"
+#include "item_lists.h"
 #include "layer_rules.h"
 #include "messages.h"
 #include "normal_form.h"
-#include "item_lists.h"
 #include "reference.h"
 #include "report.h"
 #include "sorn/solve.h"
@@ -54,19 +54,36 @@ std::u16string AsText(const std::optional<OuterPair>& pair) {
 }
 std::u16string AsText(const Breakdown& b) {
   std::string counts;
-  for (const long long n :
-       {static_cast<long long>(b.Ejom), static_cast<long long>(b.Med), static_cast<long long>(b.Mot),
-        static_cast<long long>(b.Kest), static_cast<long long>(b.Medkest), static_cast<long long>(b.Motkest),
-        static_cast<long long>(b.Gjerningar), static_cast<long long>(b.Tilleggjingar),
-        static_cast<long long>(b.Fratrekkjingar), static_cast<long long>(b.Gongingar),
-        static_cast<long long>(b.Delingar), static_cast<long long>(b.Opphogjingar),
-        static_cast<long long>(b.Nedhogjingar), static_cast<long long>(b.Samanlikningar),
-        static_cast<long long>(b.Parentesar), static_cast<long long>(b.Medparentesar),
-        static_cast<long long>(b.Motparentesar), static_cast<long long>(b.Lag), static_cast<long long>(b.Halvsorn),
-        static_cast<long long>(b.Medhalvsorn), static_cast<long long>(b.Mothalvsorn), static_cast<long long>(b.Ekest),
-        static_cast<long long>(b.Medekest), static_cast<long long>(b.Motekest), static_cast<long long>(b.Virkarar),
-        static_cast<long long>(b.Lufer), static_cast<long long>(b.Nufer), b.Vararar, b.Sufer,
-        static_cast<long long>(b.Kufer)}) {
+  for (const long long n : {static_cast<long long>(b.Ejom),
+                            static_cast<long long>(b.Med),
+                            static_cast<long long>(b.Mot),
+                            static_cast<long long>(b.Kest),
+                            static_cast<long long>(b.Medkest),
+                            static_cast<long long>(b.Motkest),
+                            static_cast<long long>(b.Gjerningar),
+                            static_cast<long long>(b.Tilleggjingar),
+                            static_cast<long long>(b.Fratrekkjingar),
+                            static_cast<long long>(b.Gongingar),
+                            static_cast<long long>(b.Delingar),
+                            static_cast<long long>(b.Opphogjingar),
+                            static_cast<long long>(b.Nedhogjingar),
+                            static_cast<long long>(b.Samanlikningar),
+                            static_cast<long long>(b.Parentesar),
+                            static_cast<long long>(b.Medparentesar),
+                            static_cast<long long>(b.Motparentesar),
+                            static_cast<long long>(b.Lag),
+                            static_cast<long long>(b.Halvsorn),
+                            static_cast<long long>(b.Medhalvsorn),
+                            static_cast<long long>(b.Mothalvsorn),
+                            static_cast<long long>(b.Ekest),
+                            static_cast<long long>(b.Medekest),
+                            static_cast<long long>(b.Motekest),
+                            static_cast<long long>(b.Virkarar),
+                            static_cast<long long>(b.Lufer),
+                            static_cast<long long>(b.Nufer),
+                            b.Vararar,
+                            b.Sufer,
+                            static_cast<long long>(b.Kufer)}) {
     counts += std::to_string(n) + " ";
   }
   std::u16string text(counts.begin(), counts.end());
@@ -133,7 +150,7 @@ std::u16string Ended(F&& routine) {
 }
 
 // Compares the two routines on one input; prints the input on a difference.
-#define EXPECT_SAME(input, fast, reference)                                            \
+#define EXPECT_SAME(input, fast, reference)                                                      \
   EXPECT_EQ(Printable(Ended([&] { return fast; })), Printable(Ended([&] { return reference; }))) \
       << "input: " << Printable(input)
 
@@ -231,8 +248,7 @@ TEST(Equivalence, EachStageGivesTheReferenceResultOnTheTextsItSees) {
     Calculation calculation;
     try {
       const Forming forming = FormSteps(normalForm, skaping);
-      EXPECT_SAME(forming.FinalEquation, Calculated(forming.FinalEquation),
-                  ReferenceCalculated(forming.FinalEquation));
+      EXPECT_SAME(forming.FinalEquation, Calculated(forming.FinalEquation), ReferenceCalculated(forming.FinalEquation));
       calculation = CalculateSteps(forming.FinalEquation, rekning);
     } catch (const Refusal&) {
       continue;
@@ -308,7 +324,7 @@ TEST(Equivalence, RoutinesMatchOnArbitraryTexts) {
 TEST(Equivalence, FormingFindsTheEquationsTheListHolds) {
   const std::u16string_view normalForms[] = {
       u"+(+(x)++(x))=+(1)",          // two x: every item has two
-      u"+(+(x)\u00B7+(2))=+(x)",      // x on both sides
+      u"+(+(x)\u00B7+(2))=+(x)",     // x on both sides
       u"+(+(2)-+(x))=+(+(1)++(x))",  // the number side holds x as well
       u"-(x)=+(5)",                  // written again at once: the list already holds it
       u"+(5)=-(x)",
@@ -329,8 +345,9 @@ TEST(Equivalence, TopPartMatchesThePassesOverWholeLists) {
     std::vector<std::u16string> top;
     const unsigned count = random.Below(12);
     for (unsigned i = 0; i < count; ++i) {
-      static constexpr std::u16string_view kLines[] = {u"", u"2", u"2=", u"2==", u"+(2)", u"++(2)=", u"x=", u"x",
-                                                       u"+(x)=+(2)", u"+(x)=", u"Utfall:", u"-(1)", u"-(1)="};
+      static constexpr std::u16string_view kLines[] = {u"",        u"2",    u"2=",   u"2==",       u"+(2)",
+                                                       u"++(2)=",  u"x=",   u"x",    u"+(x)=+(2)", u"+(x)=",
+                                                       u"Utfall:", u"-(1)", u"-(1)="};
       top.emplace_back(kLines[random.Below(std::size(kLines))]);
     }
     TopPart simplified(true, SIZE_MAX);
@@ -378,7 +395,8 @@ TEST(EditTextTest, ReadsAndDeletesAsAPlainText) {
     while (!plain.empty()) {
       // Mostly near the last deletion, as the passes delete; now and then anywhere, or the first character.
       const auto length = static_cast<long long>(plain.size());
-      const long long at = random.Chance(20) ? 1 : 1 + static_cast<long long>(random.Below(static_cast<unsigned>(length)));
+      const long long at =
+          random.Chance(20) ? 1 : 1 + static_cast<long long>(random.Below(static_cast<unsigned>(length)));
       plain.erase(static_cast<std::size_t>(at - 1), 1);
       edited.DeleteAt(at);
       ASSERT_EQ(edited.Length(), static_cast<long long>(plain.size()));

@@ -60,7 +60,10 @@ constexpr TreeCase kTreeCases[] = {
     {u"(-230.2:13):43=", "(: [(: -230.2 13)] 43) ="},
     // Calculation lines and results.
     {u"x=", "x ="},
-    {u"9\\2=", "(\\ 9 2) =", },
+    {
+        u"9\\2=",
+        "(\\ 9 2) =",
+    },
     {u"3", "3"},
     {u"-0.411", "-0.411"},
     {u"x=3", "x = 3"},
@@ -94,10 +97,10 @@ struct ErrorCase {
 };
 
 constexpr ErrorCase kErrorCases[] = {
-    {u"", 0},          {u"Sorn:", 0},   {u"=5", 0},        {u"=", 0},      {u"x==3", 2},      {u"3=4=5", 3},
-    {u"3+", 2},        {u"x=+", 3},     {u"x=3\u00B7", 4}, {u"x\u00B7:3", 2}, {u"(3", 0},     {u"x=(3+(4)", 2},
-    {u"3)", 1},        {u"(x=3)", 0},   {u"()", 1},        {u"3 + 4", 1},  {u"2x=4", 1},      {u"x=1.", 3},
-    {u"x=1.E5", 3},    {u"x=1E", 4},    {u"x=1E-", 5},     {u"x=.5", 2},   {u"x=3a", 3},      {u"Mengde kest: 3", 0},
+    {u"", 0},       {u"Sorn:", 0}, {u"=5", 0},        {u"=", 0},         {u"x==3", 2}, {u"3=4=5", 3},
+    {u"3+", 2},     {u"x=+", 3},   {u"x=3\u00B7", 4}, {u"x\u00B7:3", 2}, {u"(3", 0},   {u"x=(3+(4)", 2},
+    {u"3)", 1},     {u"(x=3)", 0}, {u"()", 1},        {u"3 + 4", 1},     {u"2x=4", 1}, {u"x=1.", 3},
+    {u"x=1.E5", 3}, {u"x=1E", 4},  {u"x=1E-", 5},     {u"x=.5", 2},      {u"x=3a", 3}, {u"Mengde kest: 3", 0},
 };
 
 TEST(ExpressionReader, RefusesWhatIsNoExpressionLineWithItsPlace) {
@@ -123,10 +126,10 @@ std::u16string Repeat(std::u16string_view piece, std::size_t n) {
 // the call stack.
 TEST(ExpressionReader, DeepAndLongLinesRoundTrip) {
   const std::u16string lines[] = {
-      Repeat(u"(", 500000) + u"x" + Repeat(u")", 500000) + u"=5",        // 1 MB of parentheses
-      Repeat(u"-(", 100000) + u"x" + Repeat(u")", 100000) + u"=+(5)",    // signs and groups in turn
-      u"x=" + Repeat(u"-", 300000) + u"(3)",                             // one sign run
-      u"x=1" + Repeat(u"+1", 400000),                                    // one long level
+      Repeat(u"(", 500000) + u"x" + Repeat(u")", 500000) + u"=5",      // 1 MB of parentheses
+      Repeat(u"-(", 100000) + u"x" + Repeat(u")", 100000) + u"=+(5)",  // signs and groups in turn
+      u"x=" + Repeat(u"-", 300000) + u"(3)",                           // one sign run
+      u"x=1" + Repeat(u"+1", 400000),                                  // one long level
   };
   for (const std::u16string& line : lines) {
     const ExpressionReading reading = ReadExpressionLine(line);
@@ -142,9 +145,9 @@ TEST(ExpressionWriter, AddsParenthesesATreeNeedsToReadBack) {
   ExpressionLine line;
   line.Nodes = {{NodeKind::Number, 0, u"2", NoNode, NoNode},
                 {NodeKind::Unknown, 0, {}, NoNode, NoNode},
-                {NodeKind::Operation, u'+', {}, 0, 1},         // 2+x
-                {NodeKind::Operation, u'-', {}, 0, 2},         // 2-(2+x)
-                {NodeKind::Sign, u'-', {}, 3, NoNode}};       // -(2-(2+x))
+                {NodeKind::Operation, u'+', {}, 0, 1},   // 2+x
+                {NodeKind::Operation, u'-', {}, 0, 2},   // 2-(2+x)
+                {NodeKind::Sign, u'-', {}, 3, NoNode}};  // -(2-(2+x))
   line.Left = 4;
   line.HasEquals = true;
   line.Right = 0;

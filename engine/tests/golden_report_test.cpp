@@ -100,11 +100,9 @@ TEST_P(GoldenReport, MatchesTheHandWorkedReport) {
   std::vector<std::string> received;
   for (const std::u16string& line : outcome.ReportLines) received.push_back(utf8::utf16to8(line));
   const std::size_t common = std::min(expected.size(), received.size());
-  const std::size_t first =
-      static_cast<std::size_t>(std::mismatch(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(common),
-                                             received.begin())
-                                   .first -
-                               expected.begin());
+  const std::size_t first = static_cast<std::size_t>(
+      std::mismatch(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(common), received.begin()).first -
+      expected.begin());
   if (first < common) {
     ADD_FAILURE() << equation.front() << ": line " << first + 1 << " differs\n  expected: " << expected[first]
                   << "\n  received: " << received[first];

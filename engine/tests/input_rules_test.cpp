@@ -12,10 +12,9 @@ namespace sorn {
 
 // Failures name the rule as the rule table numbers it.
 void PrintTo(Rule rule, std::ostream* os) {
-  static constexpr std::array<const char*, 26> numbers = {"1",   "2",   "3",   "4",   "5",   "6",   "7",
-                                                          "8",   "9",   "10",  "11",  "12",  "13",  "14",
-                                                          "15",  "16a", "16b", "17a", "17b", "18a", "18b",
-                                                          "19a", "19b", "20a", "20b", "21"};
+  static constexpr std::array<const char*, 26> numbers = {"1",   "2",   "3",   "4",   "5",   "6",   "7",   "8",   "9",
+                                                          "10",  "11",  "12",  "13",  "14",  "15",  "16a", "16b", "17a",
+                                                          "17b", "18a", "18b", "19a", "19b", "20a", "20b", "21"};
   const auto index = static_cast<std::size_t>(rule);
   *os << "rule " << (index < numbers.size() ? numbers[index] : "beyond 21");
 }

@@ -8,8 +8,8 @@
 // shown as "−" (U+2212).
 #pragma once
 
-#include <pugixml.hpp>
 #include <utf8.h>
+#include <pugixml.hpp>
 
 #include <cstddef>
 #include <initializer_list>
@@ -57,8 +57,8 @@ inline MathCheck CheckMathML(std::u16string_view mathml) {
   const pugi::xml_parse_result parsed =
       document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    check.Error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
-                  std::to_string(parsed.offset);
+    check.Error =
+        std::string("not well-formed XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
     return check;
   }
   if (!EntitiesAreKnown(xml)) {
@@ -120,8 +120,8 @@ inline std::vector<std::u16string> ShownTokens(std::u16string_view line) {
     const char16_t c = line[i];
     if (isDigit(c)) {
       const std::size_t begin = i;
-      while (i < line.size() && (isDigit(line[i]) || line[i] == u'.' || line[i] == u'E' ||
-                                 (line[i] == u'-' && line[i - 1] == u'E'))) {
+      while (i < line.size() &&
+             (isDigit(line[i]) || line[i] == u'.' || line[i] == u'E' || (line[i] == u'-' && line[i - 1] == u'E'))) {
         ++i;
       }
       tokens.emplace_back(line.substr(begin, i - begin));

@@ -2,8 +2,8 @@
 // the elements, and over generated reports well-formed XML whose text shows each line's tokens in order.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
 #include <utf8.h>
+#include <pugixml.hpp>
 
 #include <string>
 #include <string_view>
@@ -72,8 +72,8 @@ constexpr PictureCase kOperations[] = {
     {u"x=5-3", "x=5-3"},
     {u"2\u00B7x=8", "2·x=8"},
     {u"x=8:2", "x=\\frac{8}{2}"},
-    {u"x=2/3", "x={2}^{3}"},         // 2 to the power 3
-    {u"x=9\\2", "x=\\sqrt{9}"},      // the square root of 9
+    {u"x=2/3", "x={2}^{3}"},     // 2 to the power 3
+    {u"x=9\\2", "x=\\sqrt{9}"},  // the square root of 9
     {u"x=27\\3", "x=\\sqrt[3]{27}"},
     {u"x=8\\2.5", "x=\\sqrt[2.5]{8}"},
     {u"x=9\\(2)", "x=\\sqrt{9}"},
@@ -181,8 +181,7 @@ std::u16string Repeat(std::u16string_view piece, std::size_t n) {
 TEST(MathML, DeepAndLongLines) {
   const std::u16string lines[] = {
       Repeat(u"-(", 10000) + u"x" + Repeat(u")", 10000) + u"=5",  // ten thousand nested rows
-      Repeat(u"(", 10000) + u"1+" + Repeat(u"2)/", 10000) + u"2=x",
-      u"x=1" + Repeat(u"+1", 100000),  // one row
+      Repeat(u"(", 10000) + u"1+" + Repeat(u"2)/", 10000) + u"2=x", u"x=1" + Repeat(u"+1", 100000),  // one row
   };
   for (const std::u16string& line : lines) CheckedMathML(line);
 }

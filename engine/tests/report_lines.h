@@ -30,8 +30,8 @@ inline std::vector<std::u16string> ExpressionLinesOf(const std::vector<std::u16s
 // Equations whose reports hold numbers in exponent form: 1E15, 1.5E-5, and results of those.
 inline const std::vector<std::u16string>& ExponentEquations() {
   static const std::vector<std::u16string> equations = {
-      u"x=10/15",      u"x=10/15\u00B72-3", u"x=3:200000",         u"x=3:200000+1", u"2\u00B7x=1:100000",
-      u"x=(1:10/4931):3", u"x-10/17=2",     u"x=-(10/16):7",       u"x:2=10/20",    u"x=(1:7)/3000",
+      u"x=10/15",         u"x=10/15\u00B72-3", u"x=3:200000",   u"x=3:200000+1", u"2\u00B7x=1:100000",
+      u"x=(1:10/4931):3", u"x-10/17=2",        u"x=-(10/16):7", u"x:2=10/20",    u"x=(1:7)/3000",
   };
   return equations;
 }

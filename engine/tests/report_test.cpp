@@ -70,13 +70,8 @@ TEST(ReportPass1, RoutinesAcceptAnyText) {
     std::u16string_view input, dropped, stripped;
   };
   constexpr Case cases[] = {
-      {u"", u"", u""},
-      {u"+", u"", u"+"},
-      {u"=", u"=", u"="},
-      {u"(", u"(", u""},
-      {u")(", u")(", u")"},
-      {u"x", u"x", u"x"},
-      {u"+++", u"", u"+++"},
+      {u"", u"", u""},      {u"+", u"", u"+"},  {u"=", u"=", u"="},    {u"(", u"(", u""},
+      {u")(", u")(", u")"}, {u"x", u"x", u"x"}, {u"+++", u"", u"+++"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.input));
@@ -246,9 +241,8 @@ TEST_F(ThreePlusXFixture, WithOptionalSignsTheLinesStayAsLaidOut) {
 }
 
 TEST_F(ThreePlusXFixture, WithoutOptionalSignsOnlyTheTopPartIsSimplified) {
-  std::vector<std::u16string> expected = {u"Sorn:",    u"3+x=5", u"",     u"Skaping:", u"3+x=5",
-                                          u"x=5-3",    u"",      u"Rekning:", u"x=", u"5-3=",
-                                          u"2",        u"",      u"Utfall:",  u"x=2"};
+  std::vector<std::u16string> expected = {u"Sorn:",    u"3+x=5", u"",     u"Skaping:", u"3+x=5", u"x=5-3",   u"",
+                                          u"Rekning:", u"x=",    u"5-3=", u"2",        u"",      u"Utfall:", u"x=2"};
   for (const std::u16string& line : Breakdown3PlusX()) expected.push_back(line);
   EXPECT_EQ(Utf8Lines(Report(breakdown, false)), Utf8Lines(expected));
 }
@@ -260,9 +254,9 @@ TEST_F(ThreePlusXFixture, BreakdownListsAreNeverSimplified) {
   repeated.EkestList = {};
   const std::vector<std::u16string> lines = Report(repeated, false);
   const std::vector<std::u16string> expected = {
-      u"Kest:",       u"+(x)", u"+(1)",         u"+(1)",         u"",     u"Gjerningar:", u"+",
-      u"=",           u"",     u"Parentesar:",  u"+(3)",         u"+(x)", u"+(+(3)++(x))", u"+(5)",
-      u"",            u"Lag:", u"Halvsorn:",    u"+(+(3)++(x))", u"+(5)", u"Ekest:"};
+      u"Kest:", u"+(x)", u"+(1)",        u"+(1)",         u"",     u"Gjerningar:",  u"+",
+      u"=",     u"",     u"Parentesar:", u"+(3)",         u"+(x)", u"+(+(3)++(x))", u"+(5)",
+      u"",      u"Lag:", u"Halvsorn:",   u"+(+(3)++(x))", u"+(5)", u"Ekest:"};
   ASSERT_GE(lines.size(), expected.size());
   const std::vector<std::u16string> tail(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end());
   EXPECT_EQ(Utf8Lines(tail), Utf8Lines(expected));

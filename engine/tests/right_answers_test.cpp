@@ -128,7 +128,8 @@ long double Propagated(char16_t operation, const Bounded& a, const Bounded& b, l
   // Across a zero a quotient, a power or a root is not monotone (or not defined): no bound.
   const bool aCrossesZero = a.Cut != 0 && std::fabs(a.Value) <= a.Cut;
   const bool bCrossesZero = b.Cut != 0 && std::fabs(b.Value) <= b.Cut;
-  if ((operation == u':' && bCrossesZero) || ((operation == u'/' || operation == u'\\') && (aCrossesZero || bCrossesZero))) {
+  if ((operation == u':' && bCrossesZero) ||
+      ((operation == u'/' || operation == u'\\') && (aCrossesZero || bCrossesZero))) {
     return INFINITY;
   }
   long double largest = 0;
@@ -183,7 +184,8 @@ Bounded Evaluate(std::u16string_view text, std::size_t& at, const Bounded& x, St
       const char16_t operation = text[at++];
       const Bounded right = Evaluate(text, at, x, error);
       const long double result = Exact(operation, value.Value, right.Value);
-      value.Cut = error == StepError::None ? 0 : Propagated(operation, value, right, result) + StepErrorOf(error, result);
+      value.Cut =
+          error == StepError::None ? 0 : Propagated(operation, value, right, result) + StepErrorOf(error, result);
       // A product, quotient, power or root of numbers that are not 0 that comes out 0 lies below the extended
       // range: the value is not held, so no bound is either.
       const bool underflow = result == 0 && value.Value != 0 && operation != u'+' && operation != u'-' &&

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <utf8.h>
+#include <string>
 #include <vector>
 
 #include "messages.h"
@@ -108,7 +108,8 @@ TEST(Solve, ReportsUpToTheSizeLimitAndFailsBeyondIt) {
 }
 
 TEST(Solve, TheSizeTextNamesTheLimit) {
-  EXPECT_EQ(ReportTooLargeText(std::size_t{64} << 20U), u"Rapporten vert st\u00F8rre enn 64 MB. Pr\u00F8v eit kortare sorn.");
+  EXPECT_EQ(ReportTooLargeText(std::size_t{64} << 20U),
+            u"Rapporten vert st\u00F8rre enn 64 MB. Pr\u00F8v eit kortare sorn.");
   EXPECT_EQ(ReportTooLargeText(4096), u"Rapporten vert st\u00F8rre enn 4 kB. Pr\u00F8v eit kortare sorn.");
   EXPECT_EQ(ReportTooLargeText(1000), u"Rapporten vert st\u00F8rre enn 1000 byte. Pr\u00F8v eit kortare sorn.");
 }

@@ -61,8 +61,7 @@ TEST(Steps, FormingStepsSayWhatEachLineDid) {
        u"x+2-3=1",
        false,
        {{StepKind::FirstLine, u"x+2-3=1", u"Sornet som skapinga byrjar med."},
-        {StepKind::Sum, u"x=1-2+3",
-         u"Flytt +2 og -3 over: tilleggjing og fr\u00E5trekkjing p\u00E5 begge sider."}}},
+        {StepKind::Sum, u"x=1-2+3", u"Flytt +2 og -3 over: tilleggjing og fr\u00E5trekkjing p\u00E5 begge sider."}}},
       {"product, quotient and a minus",
        u"10-(2\u00B7x)=4",
        false,
@@ -101,13 +100,19 @@ TEST(Steps, FormingStepsSayWhatEachLineDid) {
        false,
        {{StepKind::FirstLine, u"x\u00B72\u00B73=12", u"Sornet som skapinga byrjar med."},
         {StepKind::Product, u"x=12:(2\u00B73)", u"Flytt \u00B72 og \u00B73 over: deling p\u00E5 begge sider."}}},
-      {"three-operand quotient", u"x:2:3=1", false,
+      {"three-operand quotient",
+       u"x:2:3=1",
+       false,
        {{StepKind::FirstLine, u"x:2:3=1", u"Sornet som skapinga byrjar med."},
         {StepKind::Quotient, u"x=1\u00B72\u00B73", u"Flytt :2 og :3 over: gonging p\u00E5 begge sider."}}},
-      {"three-operand power", u"x/2/3=64", false,
+      {"three-operand power",
+       u"x/2/3=64",
+       false,
        {{StepKind::FirstLine, u"x/2/3=64", u"Sornet som skapinga byrjar med."},
         {StepKind::Power, u"x=(64\\3)\\2", u"Flytt /2 og /3 over: nedh\u00F8gjing p\u00E5 begge sider."}}},
-      {"x a later divisor", u"2:3:x=1", false,
+      {"x a later divisor",
+       u"2:3:x=1",
+       false,
        {{StepKind::FirstLine, u"2:3:x=1", u"Sornet som skapinga byrjar med."},
         {StepKind::Divisor, u"x=(2:3):1", u"Byt om x og halvsornet: (2:3) delt p\u00E5 halvsornet gjev x."}}},
       {"a double-sign operand",
@@ -116,7 +121,10 @@ TEST(Steps, FormingStepsSayWhatEachLineDid) {
        {{StepKind::FirstLine, u"x+--3=5", u"Sornet som skapinga byrjar med."},
         {StepKind::Sum, u"x=5---3", u"Flytt +--3 over: fr\u00E5trekkjing p\u00E5 begge sider."},
         {StepKind::SignRemoval, u"x=5-3", u"Sl\u00E5 saman to ejom: -- vert +."}}},
-      {"x alone on the right", u"5=x", false, {{StepKind::SidesSwapped, u"x=5", u"Byt om halvsorna, s\u00E5 x st\u00E5r til venstre."}}},
+      {"x alone on the right",
+       u"5=x",
+       false,
+       {{StepKind::SidesSwapped, u"x=5", u"Byt om halvsorna, s\u00E5 x st\u00E5r til venstre."}}},
       {"signed: every sign removal is a line",
        u"3+x=5",
        true,
@@ -220,13 +228,13 @@ TEST(Steps, EveryKindHasACaptionTemplate) {
   Step step;
   step.Kind = StepKind::Operation;
   step.Operands = {u"2", u"3"};
-  for (const auto& [operation, caption] : std::vector<std::pair<char16_t, std::u16string_view>>{
-           {u'+', u"Tilleggjing: 2 + 3 = 5."},
-           {u'-', u"Fr\u00E5trekkjing: 2 - 3 = 5."},
-           {u'\u00B7', u"Gonging: 2 \u00B7 3 = 5."},
-           {u':', u"Deling: 2 : 3 = 5."},
-           {u'/', u"Opph\u00F8gjing: 2 / 3 = 5."},
-           {u'\\', u"Nedh\u00F8gjing: 2 \\ 3 = 5."}}) {
+  for (const auto& [operation, caption] :
+       std::vector<std::pair<char16_t, std::u16string_view>>{{u'+', u"Tilleggjing: 2 + 3 = 5."},
+                                                             {u'-', u"Fr\u00E5trekkjing: 2 - 3 = 5."},
+                                                             {u'\u00B7', u"Gonging: 2 \u00B7 3 = 5."},
+                                                             {u':', u"Deling: 2 : 3 = 5."},
+                                                             {u'/', u"Opph\u00F8gjing: 2 / 3 = 5."},
+                                                             {u'\\', u"Nedh\u00F8gjing: 2 \\ 3 = 5."}}) {
     step.Operation = operation;
     step.Result = u"5";
     EXPECT_EQ(Utf8(CaptionOf(step)), Utf8(caption));

@@ -1,9 +1,9 @@
 // The UTF-8 form of an engine text, for test messages that show the text as it reads.
 #pragma once
 
+#include <utf8.h>
 #include <string>
 #include <string_view>
-#include <utf8.h>
 
 namespace sorn {
 

@@ -28,8 +28,7 @@ bool WriteAll(const QString& path, const QByteArray& data) {
 
 // Everything in `folder`, hidden entries included, sorted by name.
 QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 struct Run {
@@ -90,8 +89,7 @@ class SornSetupTest : public QObject {
     const QByteArray written = ReadAll(sorn);
     QVERIFY(!written.isEmpty());
     QVERIFY2(written == ReadAll(QStringLiteral(SORN_FILE)), "Sorn.exe differs from the built Sorn");
-    QVERIFY2(QFileInfo(sorn).permissions().testFlag(QFileDevice::ExeOwner),
-             "Sorn.exe is not executable");
+    QVERIFY2(QFileInfo(sorn).permissions().testFlag(QFileDevice::ExeOwner), "Sorn.exe is not executable");
   }
 
   static void ExpectAgreementWritten(const QString& folder) {
@@ -203,8 +201,8 @@ class SornSetupTest : public QObject {
     if (blocked) QVERIFY(QDir(folder).mkdir(u"Sorn.exe"_s));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s,
-                                u"SORNSETUP_ERRORS_TO_STDERR"_s}) {
+    for (const QString& name :
+         {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"SORNSETUP_ERRORS_TO_STDERR"_s}) {
       environment.remove(name);
     }
     if (!display.isEmpty()) environment.insert(u"DISPLAY"_s, display);

@@ -50,8 +50,7 @@ std::optional<ServerOptions> ParseCommandLine(int argc, const char* const* argv,
   app.add_option("--max-connections", options.MaxConnections, "Connections open at once; one more gets 503")
       ->capture_default_str()
       ->check(CLI::Range(std::size_t{1}, std::size_t{100000}));
-  app.add_option("--timeout", timeoutSeconds,
-                 "Seconds a client has to send a whole request, and to take an answer")
+  app.add_option("--timeout", timeoutSeconds, "Seconds a client has to send a whole request, and to take an answer")
       ->capture_default_str()
       ->check(CLI::Range(0.01, 3600.0));
 

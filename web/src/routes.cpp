@@ -59,8 +59,8 @@ Answer Respond(std::string_view method, std::string_view target, std::string_vie
 }
 
 Answer BodyTooLarge(std::size_t maxBodyBytes) {
-  return Json(413, cli::InvalidLine({"the request is larger than the limit of " + std::to_string(maxBodyBytes) +
-                                     " bytes"}));
+  return Json(413,
+              cli::InvalidLine({"the request is larger than the limit of " + std::to_string(maxBodyBytes) + " bytes"}));
 }
 
 Answer HeaderTooLarge() { return Text(431, "the request's header is too large\n"); }

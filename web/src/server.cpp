@@ -48,8 +48,7 @@ constexpr std::size_t LoggedTargetBytes = 200;
 std::string UtcTime() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   char text[32];
@@ -214,8 +213,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void Handle(http::request<http::string_body> request) {
     started_ = Clock::now();
     requestLine_ = std::string(request.method_string()) + " " + Loggable(request.target(), LoggedTargetBytes);
-    Answer answer =
-        Respond(request.method_string(), request.target(), request.body(), server_.options.MaxReportBytes);
+    Answer answer = Respond(request.method_string(), request.target(), request.body(), server_.options.MaxReportBytes);
     const bool keepAlive = request.keep_alive() && !server_.stopping;
     Write(std::move(answer), request.version(), keepAlive, false);
   }
@@ -278,8 +276,8 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void Log(const std::string& status, std::size_t bytes, const std::string& how) const {
-    server_.log(UtcTime() + " " + client_ + " \"" + requestLine_ + "\" " + status + " " + std::to_string(bytes) +
-                " " + how);
+    server_.log(UtcTime() + " " + client_ + " \"" + requestLine_ + "\" " + status + " " + std::to_string(bytes) + " " +
+                how);
   }
 
   Server::State& server_;
@@ -364,8 +362,7 @@ void Server::State::StopOnStrand() {
     for (const auto& [key, session] : sessions)
       if (auto alive = session.lock()) open.push_back(std::move(alive));
   }
-  for (auto& session : open)
-    asio::post(session->Executor(), [session] { session->CloseIfIdle(); });
+  for (auto& session : open) asio::post(session->Executor(), [session] { session->CloseIfIdle(); });
 }
 
 Server::Server(const ServerOptions& options, LogSink log) : state_(std::make_unique<State>(options, std::move(log))) {

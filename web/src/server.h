@@ -19,7 +19,7 @@ struct ServerOptions {
   // than anyone types, costs at most about a second.
   std::size_t MaxBodyBytes = 4096;
   std::size_t MaxReportBytes = std::size_t{4} << 20;  // the engine's report-size limit of every request
-  std::size_t MaxConnections = 256;   // connections open at once; one more is answered 503 and closed
+  std::size_t MaxConnections = 256;                   // connections open at once; one more is answered 503 and closed
   // A request must arrive whole within this time after the previous answer (or the connection), and an answer
   // must be taken by the client within it; otherwise the connection is dropped.
   std::chrono::milliseconds Timeout = std::chrono::seconds(10);

@@ -122,7 +122,8 @@ TEST(Respond, EarlyAnswersSayWhatWentWrong) {
   const Answer tooLarge = BodyTooLarge(1024);
   EXPECT_EQ(tooLarge.Status, 413u);
   EXPECT_EQ(tooLarge.Body,
-            R"({"Kind":"Invalid","Text":"the request is larger than the limit of 1024 bytes","ReportLines":[]})" "\n");
+            R"({"Kind":"Invalid","Text":"the request is larger than the limit of 1024 bytes","ReportLines":[]})"
+            "\n");
   EXPECT_EQ(HeaderTooLarge().Status, 431u);
   EXPECT_EQ(BadRequest("bad method").Body, "bad request: bad method\n");
   EXPECT_EQ(ServerBusy().Status, 503u);

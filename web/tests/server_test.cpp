@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 constexpr auto PatienceLimit = 20s;
 
 struct HttpAnswer {
-  int Status = 0;  // 0: the connection closed, or nothing came, before a whole answer
+  int Status = 0;                              // 0: the connection closed, or nothing came, before a whole answer
   std::map<std::string, std::string> Headers;  // names in lower case
   std::string Body;
 
@@ -212,8 +212,7 @@ TEST(WebServer, AnswersEveryRouteWithTheSecurityHeaders) {
       {"GET / HTTP/1.1\r\nHost: localhost\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n", 431,
        "text/plain; charset=utf-8"},
       {"HELLO\r\n\r\n", 400, "text/plain; charset=utf-8"},
-      {"POST /api/solve HTTP/1.1\r\nHost: localhost\r\nContent-Length: many\r\n\r\n", 400,
-       "text/plain; charset=utf-8"},
+      {"POST /api/solve HTTP/1.1\r\nHost: localhost\r\nContent-Length: many\r\n\r\n", 400, "text/plain; charset=utf-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request.substr(0, 60));
@@ -270,8 +269,8 @@ TEST(WebServer, AnswersAsSornCliJsonLinesDoes) {
     std::ofstream in(dir / "in");
     for (const auto& request : requests) in << request << '\n';
   }
-  const std::string command = std::string(SORN_CLI_PATH) + " --jsonl <" + (dir / "in").string() + " >" +
-                              (dir / "out").string();
+  const std::string command =
+      std::string(SORN_CLI_PATH) + " --jsonl <" + (dir / "in").string() + " >" + (dir / "out").string();
   ASSERT_NE(std::system(command.c_str()), -1);
   std::istringstream out(ReadFile(dir / "out"));
   fs::remove_all(dir);
@@ -302,7 +301,8 @@ TEST(WebServer, AnswersABodyOverTheLimitWithoutWaitingForIt) {
         "POST /api/solve HTTP/1.1\r\nHost: localhost\r\nContent-Length: 1000000000\r\n\r\n{\"Text\": \"");
     EXPECT_EQ(answer.Status, 413);
     EXPECT_EQ(answer.Body, R"({"Kind":"Invalid","Text":"the request is larger than the limit of 65536 bytes",)"
-                           R"("ReportLines":[]})" "\n");
+                           R"("ReportLines":[]})"
+                           "\n");
     EXPECT_EQ(answer.Header("connection"), "close");
   }
   {

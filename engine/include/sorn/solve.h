@@ -25,7 +25,7 @@ enum class OutcomeKind { Refused, Failed, Reported };
 
 struct SolveOutcome {
   OutcomeKind Kind = OutcomeKind::Refused;
-  std::u16string Text;                   // Refused: the rule message; Failed: the error text; Reported: empty
+  std::u16string Text;                      // Refused: the rule message; Failed: the error text; Reported: empty
   std::vector<std::u16string> ReportLines;  // Reported only; an empty text is a blank line
   ReportSteps Steps{};                      // Reported with SolveRequest::Steps only: the steps as data
 };

@@ -20,9 +20,9 @@ enum class StepKind {
   MinusMoved,    // the minus before x moved over to the other side
   SignRemoval,   // two signs made one by the sign pair rule
   // Calculation lines ("Rekning:").
-  Unknown,       // the line x=
-  NumberSide,    // the side without x, as the calculation starts from it
-  Operation,     // one operation worked out
+  Unknown,     // the line x=
+  NumberSide,  // the side without x, as the calculation starts from it
+  Operation,   // one operation worked out
   // The result ("Utfall:").
   Result,
 };

@@ -144,8 +144,8 @@ TEST(KeyedStoreTest, NumberConversionFailuresEndTheRun) {
       {"DropKeyGroup on the empty store", [] { return DropKeyGroup(u"", u"1"); }, u"'' is not a valid integer value"},
       {"DropKeyGroup with the group of the empty key", [] { return DropKeyGroup(ExampleMap, KeyGroup(u"[]")); },
        u"']' is not a valid integer value"},
-      {"ParenthesisSpan with one parenthesis of the depth", [] { return ParenthesisSpan(u"(x", u"#1,1¤1#1,2¤1#", u"1"); },
-       u"'' is not a valid integer value"},
+      {"ParenthesisSpan with one parenthesis of the depth",
+       [] { return ParenthesisSpan(u"(x", u"#1,1¤1#1,2¤1#", u"1"); }, u"'' is not a valid integer value"},
       {"ParenthesisSpan with a depth held by a position only",
        [] { return ParenthesisSpan(u"(1+(x))=2", ExampleMap, u"7"); }, u"'' is not a valid integer value"},
       {"DropParenthesisPair with a missing depth", [] { return DropParenthesisPair(ExampleMap, u"3"); },
@@ -207,7 +207,11 @@ TEST(IntegerTextTest, ReadsAndWritesDecimalIntegers) {
     std::u16string text;
     long long value;
   };
-  const Case cases[] = {{u"0", 0}, {u"7", 7}, {u"10", 10}, {u"-1", -1}, {u"9223372036854775807", 9223372036854775807LL},
+  const Case cases[] = {{u"0", 0},
+                        {u"7", 7},
+                        {u"10", 10},
+                        {u"-1", -1},
+                        {u"9223372036854775807", 9223372036854775807LL},
                         {u"-9223372036854775808", -9223372036854775807LL - 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
