@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs the whole test suite:
+# Sets up the machine, checks the code style (tools/format.sh --check), builds everything and runs the whole test
+# suite:
 #   1. every test (engine, command line, window, installer, desktop entry, metainfo) in the dev build;
 #   2. the Debian package: built, checked by lintian, installed into this machine, run and removed again;
 #   3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -9,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 jobs=$(nproc)
+
+echo "== code style"
+tools/format.sh --check
 
 echo "== tests"
 cmake --preset dev >/dev/null
