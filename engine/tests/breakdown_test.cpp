@@ -15,12 +15,14 @@ namespace {
 
 // The thirty counts, in the order of their labels "Mengde ejom: " to "Mengde kufer: " (skapingar and rekningar,
 // which the breakdown does not count, aside).
-#define SORN_BREAKDOWN_COUNTS(X)                                                                                    \
-  X(Ejom)                                                                                                           \
-  X(Med) X(Mot) X(Kest) X(Medkest) X(Motkest) X(Gjerningar) X(Tilleggjingar) X(Fratrekkjingar) X(Gongingar)         \
-      X(Delingar) X(Opphogjingar) X(Nedhogjingar) X(Samanlikningar) X(Parentesar) X(Medparentesar) X(Motparentesar) \
-          X(Lag) X(Halvsorn) X(Medhalvsorn) X(Mothalvsorn) X(Ekest) X(Medekest) X(Motekest) X(Virkarar) X(Lufer)    \
-              X(Nufer) X(Vararar) X(Sufer) X(Kufer)
+// clang-format off
+#define SORN_BREAKDOWN_COUNTS(X)                                                                                   \
+  X(Ejom) X(Med) X(Mot)                                                                                            \
+  X(Kest) X(Medkest) X(Motkest) X(Gjerningar) X(Tilleggjingar) X(Fratrekkjingar) X(Gongingar) X(Delingar)          \
+  X(Opphogjingar) X(Nedhogjingar) X(Samanlikningar) X(Parentesar) X(Medparentesar) X(Motparentesar) X(Lag)          \
+  X(Halvsorn) X(Medhalvsorn) X(Mothalvsorn) X(Ekest) X(Medekest) X(Motekest)                                       \
+  X(Virkarar) X(Lufer) X(Nufer) X(Vararar) X(Sufer) X(Kufer)
+// clang-format on
 
 struct Counts {
 #define SORN_COUNT_FIELD(name) long long name = -1;
