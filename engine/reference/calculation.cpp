@@ -106,16 +106,7 @@ Calculation CalculateSteps(std::u16string_view finalEquation, ItemSink& items) {
       while (n.size() >= 2 && IsSign(n[0]) && IsSign(n[1])) lines.PairAt(0);
       break;
     }
-    std::size_t g = parens.size();
-    for (std::size_t i = 0; i + 1 < parens.size(); ++i) {
-      if (parens[i].Opening && parens[i].Depth == d && parens[i + 1].Opening) {
-        g = i;
-        break;
-      }
-    }
-    if (g == parens.size() || parens[g].Partner == std::u16string::npos) {
-      throw std::logic_error("no operand group at the working depth");
-    }
+    const std::size_t g = OperandGroupAt(parens, d);
     const std::size_t p = parens[g].Pos;
     EvaluateGroup(lines, p, parens[parens[g].Partner].Pos - p + 1);
     if (d == 1) break;

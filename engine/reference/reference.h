@@ -34,6 +34,21 @@ std::size_t CountGaps(std::u16string_view set, std::u16string_view text);
 // The items of a HashList, without their "#".
 std::vector<std::u16string_view> HashListItems(std::u16string_view list);
 
+// Builds the HashList text of the items a stage hands to it.
+class HashListSink final : public ItemSink {
+ public:
+  using ItemSink::Add;
+  void Add(std::u16string_view item, std::u16string_view tail) override {
+    list_ += item;
+    list_ += tail;
+    list_ += u'#';
+  }
+  const std::u16string& List() const { return list_; }
+
+ private:
+  std::u16string list_;
+};
+
 // ---- Layer check: the text-encoded parenthesis map, one deletion at a time ----
 
 std::optional<Rule> CheckLayerRules(std::u16string_view equation);

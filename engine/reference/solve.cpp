@@ -7,21 +7,6 @@ namespace sorn::reference {
 
 namespace {
 
-// Builds the HashList text of the items handed to it.
-class HashListSink final : public ItemSink {
- public:
-  using ItemSink::Add;
-  void Add(std::u16string_view item, std::u16string_view tail) override {
-    list_ += item;
-    list_ += tail;
-    list_ += u'#';
-  }
-  const std::u16string& List() const { return list_; }
-
- private:
-  std::u16string list_;
-};
-
 SolveOutcome Refused(Rule rule) { return {OutcomeKind::Refused, std::u16string(MessageOf(rule)), {}, {}}; }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 namespace sorn {
@@ -60,6 +61,16 @@ long long GreatestOpeningDepth(const std::vector<Paren>& parens) {
     if (p.Opening && p.Depth > greatest) greatest = p.Depth;
   }
   return greatest;
+}
+
+std::size_t OperandGroupAt(const std::vector<Paren>& parens, long long d) {
+  for (std::size_t i = 0; i + 1 < parens.size(); ++i) {
+    if (parens[i].Opening && parens[i].Depth == d && parens[i + 1].Opening) {
+      if (parens[i].Partner == std::u16string::npos) break;
+      return i;
+    }
+  }
+  throw std::logic_error("no operand group at the working depth");
 }
 
 std::vector<std::size_t> GroupsDeepestFirst(const std::vector<Paren>& parens) {

@@ -28,6 +28,10 @@ bool ProperlyNested(const std::vector<Paren>& parens);
 // The greatest depth of an opening parenthesis, 0 when there is none (as MaxDepth gives it).
 long long GreatestOpeningDepth(const std::vector<Paren>& parens);
 
+// The calculation's operand group at depth d (calculation, step 3 in docs/design.md): the table index of the "(" of
+// the leftmost group at depth d that holds groups of its own. Throws std::logic_error when there is none.
+std::size_t OperandGroupAt(const std::vector<Paren>& parens, long long d);
+
 // The table indices of the opening parentheses, deepest first and left to right within a depth: the order in which
 // the walks of the parenthesis map visit the groups of a properly nested text.
 std::vector<std::size_t> GroupsDeepestFirst(const std::vector<Paren>& parens);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "forming.h"
-#include "item_lists.h"
 #include "messages.h"
 #include "reference.h"
 #include "signed_groups.h"
@@ -79,11 +78,11 @@ const CalculationCase kCalculations[] = {
 TEST(CalculateSteps, LinesCountAndUtfall) {
   for (const CalculationCase& c : kCalculations) {
     SCOPED_TRACE(c.name);
-    testing_support::ItemList items;
-    const Calculation calculation = CalculateSteps(c.finalEquation, items);
-    testing_support::ItemList referenceItems;
+    reference::HashListSink items;
+    const Calculation calculation = sorn::CalculateSteps(c.finalEquation, items);
+    reference::HashListSink referenceItems;
     const Calculation reference = reference::CalculateSteps(c.finalEquation, referenceItems);
-    EXPECT_EQ(Utf8(referenceItems.Text()), Utf8(items.Text()));
+    EXPECT_EQ(Utf8(referenceItems.List()), Utf8(items.List()));
     EXPECT_EQ(Utf8(reference.UtfallText), Utf8(calculation.UtfallText));
     EXPECT_EQ(reference.Rekningar, calculation.Rekningar);
     std::u16string list = u"+(x)=#";
@@ -93,16 +92,16 @@ TEST(CalculateSteps, LinesCountAndUtfall) {
       list += item;
       list += u'#';
     }
-    EXPECT_EQ(Utf8(items.Text()), Utf8(list));
+    EXPECT_EQ(Utf8(items.List()), Utf8(list));
     EXPECT_EQ(calculation.Rekningar, c.count);
     EXPECT_EQ(Utf8(calculation.UtfallText), Utf8(c.utfall));
   }
 }
 
 TEST(CalculateSteps, OneNumberIsTheResult) {
-  testing_support::ItemList items;
-  const Calculation calculation = CalculateSteps(u"+(x)=+(5)", items);
-  EXPECT_EQ(Utf8(items.Text()), "+(x)=#+(5)#");
+  reference::HashListSink items;
+  const Calculation calculation = sorn::CalculateSteps(u"+(x)=+(5)", items);
+  EXPECT_EQ(Utf8(items.List()), "+(x)=#+(5)#");
   EXPECT_EQ(calculation.Rekningar, 0u);
   EXPECT_EQ(Utf8(calculation.UtfallText), "+(x)=+(5)");
 }

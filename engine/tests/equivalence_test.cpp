@@ -17,7 +17,6 @@
 #include "equation_generator.h"
 #include "forming.h"
 #include "input_rules.h"
-#include "item_lists.h"
 #include "layer_rules.h"
 #include "messages.h"
 #include "normal_form.h"
@@ -118,24 +117,24 @@ std::u16string AsText(const std::vector<std::u16string>& lines) {
 
 // The forming and calculation stages with the items they hand over collected into a list text.
 std::u16string Formed(std::u16string_view normalForm) {
-  testing_support::ItemList items;
-  const Forming forming = FormSteps(normalForm, items);
-  return AsText(forming, items.Text());
+  reference::HashListSink items;
+  const Forming forming = sorn::FormSteps(normalForm, items);
+  return AsText(forming, items.List());
 }
 std::u16string ReferenceFormed(std::u16string_view normalForm) {
-  testing_support::ItemList items;
+  reference::HashListSink items;
   const Forming forming = reference::FormSteps(normalForm, items);
-  return AsText(forming, items.Text());
+  return AsText(forming, items.List());
 }
 std::u16string Calculated(std::u16string_view finalEquation) {
-  testing_support::ItemList items;
-  const Calculation calculation = CalculateSteps(finalEquation, items);
-  return AsText(calculation, items.Text());
+  reference::HashListSink items;
+  const Calculation calculation = sorn::CalculateSteps(finalEquation, items);
+  return AsText(calculation, items.List());
 }
 std::u16string ReferenceCalculated(std::u16string_view finalEquation) {
-  testing_support::ItemList items;
+  reference::HashListSink items;
   const Calculation calculation = reference::CalculateSteps(finalEquation, items);
-  return AsText(calculation, items.Text());
+  return AsText(calculation, items.List());
 }
 
 template <typename F>
@@ -243,20 +242,20 @@ TEST(Equivalence, EachStageGivesTheReferenceResultOnTheTextsItSees) {
     EXPECT_SAME(normalForm, Formed(normalForm), ReferenceFormed(normalForm));
 
     // The report's equation lines, each as pass 1 hands it to the two routines.
-    testing_support::ItemList skaping;
-    testing_support::ItemList rekning;
+    reference::HashListSink skaping;
+    reference::HashListSink rekning;
     Calculation calculation;
     try {
-      const Forming forming = FormSteps(normalForm, skaping);
+      const Forming forming = sorn::FormSteps(normalForm, skaping);
       EXPECT_SAME(forming.FinalEquation, Calculated(forming.FinalEquation), ReferenceCalculated(forming.FinalEquation));
-      calculation = CalculateSteps(forming.FinalEquation, rekning);
+      calculation = sorn::CalculateSteps(forming.FinalEquation, rekning);
     } catch (const Refusal&) {
       continue;
     } catch (const Failure&) {
       continue;
     }
     std::vector<std::u16string_view> lines;
-    for (const std::u16string_view list : {std::u16string_view(skaping.Text()), std::u16string_view(rekning.Text())}) {
+    for (const std::u16string_view list : {std::u16string_view(skaping.List()), std::u16string_view(rekning.List())}) {
       for (const std::u16string_view item : reference::HashListItems(list)) lines.push_back(item);
     }
     lines.push_back(calculation.UtfallText);

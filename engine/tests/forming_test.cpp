@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "item_lists.h"
 #include "messages.h"
 #include "reference.h"
 #include "test_text.h"
@@ -30,14 +29,15 @@ void ExpectForming(const FormingCase& c) {
   }
   // The normal form is the first item, except where x stands alone under "+" and the list is replaced.
   const std::u16string_view normalForm = c.items.front();
-  testing_support::ItemList items;
-  testing_support::ItemList referenceItems;
-  for (const Forming& forming : {FormSteps(normalForm, items), reference::FormSteps(normalForm, referenceItems)}) {
+  reference::HashListSink items;
+  reference::HashListSink referenceItems;
+  for (const Forming& forming :
+       {sorn::FormSteps(normalForm, items), reference::FormSteps(normalForm, referenceItems)}) {
     EXPECT_EQ(forming.Skapingar, c.count);
     EXPECT_EQ(Utf8(forming.FinalEquation), Utf8(c.items.back()));
   }
-  EXPECT_EQ(Utf8(items.Text()), Utf8(list));
-  EXPECT_EQ(Utf8(referenceItems.Text()), Utf8(list));
+  EXPECT_EQ(Utf8(items.List()), Utf8(list));
+  EXPECT_EQ(Utf8(referenceItems.List()), Utf8(list));
 }
 
 // The forming sequences of docs/design.md (Forming) and more.
@@ -94,9 +94,9 @@ TEST(FormSteps, DocumentedSequences) {
 }
 
 TEST(FormSteps, XAloneOnTheRightIsSwappedWithoutAStep) {
-  testing_support::ItemList items;
-  const Forming forming = FormSteps(u"+(5)=+(x)", items);
-  EXPECT_EQ(Utf8(items.Text()), "+(x)=+(5)#");
+  reference::HashListSink items;
+  const Forming forming = sorn::FormSteps(u"+(5)=+(x)", items);
+  EXPECT_EQ(Utf8(items.List()), "+(x)=+(5)#");
   EXPECT_EQ(forming.Skapingar, 0u);
   EXPECT_EQ(Utf8(forming.FinalEquation), "+(x)=+(5)");
 }
