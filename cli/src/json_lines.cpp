@@ -369,7 +369,19 @@ void AppendSteps(AnswerBuffer& buffer, const std::vector<Step>& steps) {
   buffer.Append("]");
 }
 
-void AppendOutcomeLine(AnswerBuffer& buffer, const SolveOutcome& outcome) {
+// ,"Uncut":"2","UncutCaption":"Utan avkorting: x = 2" as far as the note has them; nothing for an empty note.
+void AppendUncut(AnswerBuffer& buffer, const UncutNote& note) {
+  if (!note.Value.empty()) {
+    buffer.Append(",\"Uncut\":");
+    AppendJsonString(buffer, std::u16string_view(note.Value));
+  }
+  if (!note.Empty()) {
+    buffer.Append(",\"UncutCaption\":");
+    AppendJsonString(buffer, std::u16string_view(note.Caption));
+  }
+}
+
+void AppendOutcomeLine(AnswerBuffer& buffer, const SolveOutcome& outcome, bool steps) {
   buffer.Append("{\"Kind\":\"");
   buffer.Append(KindName(outcome.Kind));
   buffer.Append("\",\"Text\":");
@@ -380,6 +392,14 @@ void AppendOutcomeLine(AnswerBuffer& buffer, const SolveOutcome& outcome) {
     AppendJsonString(buffer, std::u16string_view(outcome.ReportLines[i]));
   }
   buffer.Append("]");
+  if (steps && outcome.At) {
+    buffer.Append(",\"At\":{\"Start\":");
+    buffer.Append(std::to_string(outcome.At->Start));
+    buffer.Append(",\"End\":");
+    buffer.Append(std::to_string(outcome.At->End));
+    buffer.Append("}");
+  }
+  if (steps) AppendUncut(buffer, outcome.Uncut);
   // A reported run with its steps always has a first forming step.
   if (!outcome.Steps.Skaping.empty()) {
     buffer.Append(",\"Steps\":{\"Skaping\":");
@@ -392,6 +412,7 @@ void AppendOutcomeLine(AnswerBuffer& buffer, const SolveOutcome& outcome) {
     AppendJsonString(buffer, std::u16string_view(outcome.Steps.Utfall.Result));
     buffer.Append(",\"MathML\":");
     AppendJsonString(buffer, std::u16string_view(outcome.Steps.Utfall.MathML));
+    AppendUncut(buffer, outcome.Steps.Utfall.Uncut);
     buffer.Append("}}");
   }
   buffer.Append("}");
@@ -409,9 +430,9 @@ void AppendErrorLine(AnswerBuffer& buffer, std::string_view text) {
   buffer.Append(",\"ReportLines\":[]}");
 }
 
-std::string OutcomeLine(const SolveOutcome& outcome) {
+std::string OutcomeLine(const SolveOutcome& outcome, bool steps) {
   AnswerBuffer buffer;
-  AppendOutcomeLine(buffer, outcome);
+  AppendOutcomeLine(buffer, outcome, steps);
   return std::string(buffer.View());
 }
 

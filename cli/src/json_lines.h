@@ -61,9 +61,12 @@ class AnswerBuffer {
 
 // The answer to a request, appended to buffer (without a line end):
 // {"Kind":"Refused"|"Failed"|"Reported","Text":...,"ReportLines":[...]}, UTF-8, strings escaped as JSON
-// requires (quote, backslash and control characters; everything else as it is). Throws utf8::exception (a
+// requires (quote, backslash and control characters; everything else as it is). When the request asked for the
+// steps (`steps`), also "At":{"Start":s,"End":e} for a refusal that points at a part of the text, "Uncut" and
+// "UncutCaption" for a failure or refusal that only the cuts caused, and "Steps" for a report, whose "Utfall" may
+// carry "Uncut" and "UncutCaption"; without it the answer is as it always was. Throws utf8::exception (a
 // std::exception), as Utf8Of does, when a text holds a lone surrogate; buffer then holds part of a line.
-void AppendOutcomeLine(AnswerBuffer& buffer, const SolveOutcome& outcome);
+void AppendOutcomeLine(AnswerBuffer& buffer, const SolveOutcome& outcome, bool steps = false);
 
 // The answer to a line that is not a request: {"Kind":"Invalid","Text":error.Text,"ReportLines":[]}.
 void AppendInvalidLine(AnswerBuffer& buffer, const LineError& error);
@@ -74,7 +77,7 @@ void AppendInvalidLine(AnswerBuffer& buffer, const LineError& error);
 void AppendErrorLine(AnswerBuffer& buffer, std::string_view text);
 
 // The same answers as strings of their own.
-std::string OutcomeLine(const SolveOutcome& outcome);
+std::string OutcomeLine(const SolveOutcome& outcome, bool steps = false);
 std::string InvalidLine(const LineError& error);
 std::string ErrorLine(std::string_view text);
 

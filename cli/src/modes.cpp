@@ -174,7 +174,7 @@ class AnswersInTurn {
   void Solve(std::size_t lineNumber, const SolveRequest& request, std::size_t) {
     const std::size_t start = gathered_.View().size();
     try {
-      AppendOutcomeLine(gathered_, solve_(request));
+      AppendOutcomeLine(gathered_, solve_(request), request.Steps);
     } catch (const std::exception& error) {
       gathered_.Truncate(start);
       AppendErrorLine(gathered_, "line " + std::to_string(lineNumber) + ": " + InternalErrorText(error));

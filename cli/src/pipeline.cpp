@@ -111,7 +111,7 @@ void Pipeline::SolveFirstJob(std::unique_lock<std::mutex>& lock, AnswerBuffer& b
   bool failed = false;
   buffer.Clear();
   try {
-    AppendOutcomeLine(buffer, solve_(job.request));
+    AppendOutcomeLine(buffer, solve_(job.request), job.request.Steps);
   } catch (const std::exception& error) {
     buffer.Clear();
     AppendErrorLine(buffer, "line " + std::to_string(job.lineNumber) + ": " + InternalErrorText(error));

@@ -350,7 +350,7 @@ TEST(OutcomeLine, CarriesTheStepsOnlyWhenAsked) {
     const std::string line = nlohmann::json{{"Text", equation}, {"Steps", true}}.dump();
     const SolveRequest request = std::get<SolveRequest>(ParseRequestLine(line, 1));
     ASSERT_TRUE(request.Steps);
-    const nlohmann::json answer = nlohmann::json::parse(OutcomeLine(Solve(request)));
+    const nlohmann::json answer = nlohmann::json::parse(OutcomeLine(Solve(request), true));
     const nlohmann::json plain = nlohmann::json::parse(OutcomeLine(Solve({request.Text, false})));
     EXPECT_FALSE(plain.contains("Steps"));
     EXPECT_EQ(answer["ReportLines"], plain["ReportLines"]);

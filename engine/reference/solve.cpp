@@ -13,8 +13,8 @@ SolveOutcome Refused(Rule rule) { return {OutcomeKind::Refused, std::u16string(M
 
 SolveOutcome Solve(const SolveRequest& request) {
   const std::u16string equation = RemoveBlanks(request.Text);
-  if (auto broken = CheckWholeEquation(equation)) return Refused(*broken);
-  if (auto broken = CheckSideRules(equation)) return Refused(*broken);
+  if (auto broken = CheckWholeEquation(equation)) return Refused(broken->Code);
+  if (auto broken = CheckSideRules(equation)) return Refused(broken->Code);
   try {
     if (auto broken = CheckLayerRules(equation)) return Refused(*broken);
     const std::u16string normalForm = MakeNormalForm(equation);

@@ -12,9 +12,10 @@ namespace sorn {
 // Every U+0020 removed; nothing else changed.
 std::u16string RemoveBlanks(std::u16string_view typed);
 
-// The first broken rule of 1 to 10, in their order, or nothing.
-std::optional<Rule> CheckWholeEquation(std::u16string_view equation);
-// The first broken rule of 11 to 21, in their order, or nothing. Only after CheckWholeEquation passed.
-std::optional<Rule> CheckSideRules(std::u16string_view equation);
+// The first broken rule of 1 to 10, in their order, with where it is broken; or nothing.
+std::optional<BrokenRule> CheckWholeEquation(std::u16string_view equation);
+// The first broken rule of 11 to 21, in their order, with where it is broken; or nothing. Only after
+// CheckWholeEquation passed.
+std::optional<BrokenRule> CheckSideRules(std::u16string_view equation);
 
 }  // namespace sorn

@@ -41,19 +41,28 @@ class LayerScan {
   std::u16string operations_;  // the kept characters but the first and the last, of OperationChars
 };
 
+// The mixing rule a layer breaks, pointing at the layer: 0-based positions start up to end of the equation.
+std::optional<BrokenRule> BrokenLayer(const LayerScan& scan, std::size_t start, std::size_t end) {
+  if (const std::optional<Rule> rule = MixingRule(scan.Operations())) return BrokenRule{*rule, start, end};
+  return std::nullopt;
+}
+
 // The mixing rule of a side without parentheses: its wrapped side is the only layer, and nothing in it is masked.
-std::optional<Rule> MixingRuleOfFlatSide(std::u16string_view side) {
+// The side begins at 0-based position offset of the equation; the span is the whole side.
+std::optional<BrokenRule> MixingRuleOfFlatSide(std::u16string_view side, std::size_t offset) {
   LayerScan scan;
   scan.Feed(u'(');
   for (const char16_t c : side) scan.Feed(c);
   scan.Feed(u')');
-  return MixingRule(scan.Operations());
+  return BrokenLayer(scan, offset, offset + side.size());
 }
 
-// The mixing rules of one properly nested side: its wrapped side's groups, deepest first, left to right within a
-// depth; each layer's text is scanned with its nested groups masked, a masked group counting as one "#".
-std::optional<Rule> CheckSideLayers(std::u16string_view side) {
-  if (side.find(u'(') == npos) return MixingRuleOfFlatSide(side);
+// The mixing rules of one properly nested side, which begins at 0-based position offset of the equation: its
+// wrapped side's groups, deepest first, left to right within a depth; each layer's text is scanned with its nested
+// groups masked, a masked group counting as one "#". The span is the layer's group with its parentheses, or the
+// whole side for the wrapped side.
+std::optional<BrokenRule> CheckSideLayers(std::u16string_view side, std::size_t offset) {
+  if (side.find(u'(') == npos) return MixingRuleOfFlatSide(side, offset);
   std::u16string wrapped;
   wrapped.reserve(side.size() + 2);
   wrapped += u'(';
@@ -74,7 +83,11 @@ std::optional<Rule> CheckSideLayers(std::u16string_view side) {
       child = close + 1;
     }
     for (; at <= end; ++at) scan.Feed(wrapped[at]);
-    if (auto broken = MixingRule(scan.Operations())) return broken;
+    // In the wrapped side, the side's own characters stand one place further on.
+    const bool wholeSide = parens[g].Pos == 0;
+    const std::size_t start = wholeSide ? offset : offset + parens[g].Pos - 1;
+    const std::size_t stop = wholeSide ? offset + side.size() : offset + end;
+    if (auto broken = BrokenLayer(scan, start, stop)) return broken;
   }
   return std::nullopt;
 }
@@ -112,16 +125,18 @@ std::optional<Rule> MixingRule(std::u16string_view operations) {
   return std::nullopt;
 }
 
-std::optional<Rule> CheckLayerRules(std::u16string_view equation) {
-  if (FindDoubleParentheses(equation)) return Rule::DoubleParentheses;
+std::optional<BrokenRule> CheckLayerRules(std::u16string_view equation) {
+  if (const std::optional<OuterPair> pair = FindDoubleParentheses(equation)) {
+    return BrokenRule{Rule::DoubleParentheses, static_cast<std::size_t>(pair->Open - 1),
+                      static_cast<std::size_t>(pair->Close)};
+  }
   const std::size_t equalsAt = equation.find(u'=');
   const std::u16string_view left = equation.substr(0, equalsAt);
   const std::u16string_view right = equalsAt == npos ? std::u16string_view{} : equation.substr(equalsAt + 1);
+  const std::size_t rightOffset = equalsAt == npos ? equation.size() : equalsAt + 1;
   const bool xLeft = left.find(u'x') != npos;
-  for (const std::u16string_view side : {xLeft ? left : right, xLeft ? right : left}) {
-    if (auto broken = CheckSideLayers(side)) return broken;
-  }
-  return std::nullopt;
+  if (auto broken = xLeft ? CheckSideLayers(left, 0) : CheckSideLayers(right, rightOffset)) return broken;
+  return xLeft ? CheckSideLayers(right, rightOffset) : CheckSideLayers(left, 0);
 }
 
 }  // namespace sorn

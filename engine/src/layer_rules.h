@@ -12,9 +12,10 @@
 
 namespace sorn {
 
-// The first broken rule: double parentheses, then the layers x side first, deepest first, left to right.
-// Only after CheckSideRules passed: rules 6 and 15 make each side, and so the equation, properly nested.
-std::optional<Rule> CheckLayerRules(std::u16string_view equation);
+// The first broken rule, with where it is broken: double parentheses, then the layers x side first, deepest first,
+// left to right. Only after CheckSideRules passed: rules 6 and 15 make each side, and so the equation, properly
+// nested.
+std::optional<BrokenRule> CheckLayerRules(std::u16string_view equation);
 
 // The outer pair of a double parenthesis: the 1-based positions of its "(" and of its ")".
 struct OuterPair {

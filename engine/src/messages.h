@@ -112,6 +112,17 @@ static_assert(RuleTableIsWhole(), "RuleTable needs one row per Rule, in order, e
 
 constexpr std::u16string_view MessageOf(Rule rule) { return RuleTable[static_cast<std::size_t>(rule)].Message; }
 
+// A broken rule and the characters that break it: the 0-based positions Start up to, not including, End of the
+// equation the check read. Start == End for a rule about the whole equation (the Rule table of docs/design.md says
+// which characters each rule points at).
+struct BrokenRule {
+  Rule Code = Rule::OneEquals;
+  std::size_t Start = 0;
+  std::size_t End = 0;
+
+  friend bool operator==(const BrokenRule&, const BrokenRule&) = default;
+};
+
 // The texts of the arithmetic errors that end a run as Failed.
 inline constexpr std::u16string_view DivisionByZeroText = u"Floating point division by zero";
 inline constexpr std::u16string_view InvalidOperationText = u"Invalid floating point operation";
@@ -132,6 +143,12 @@ struct Refusal {
 
 struct Failure {
   std::u16string Text;
+};
+
+// The report outgrew SolveRequest::MaxReportBytes: the run ends Failed with ReportTooLargeText(Limit). Not an
+// arithmetic error, so it has a type of its own.
+struct ReportTooLarge {
+  std::size_t Limit;
 };
 
 }  // namespace sorn

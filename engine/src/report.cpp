@@ -224,7 +224,7 @@ std::size_t ReportBytes(const std::vector<std::u16string>& lines) {
 
 void TopPart::Measure(std::u16string_view line) {
   bytes_ += LineBytes(line);
-  if (bytes_ > maxBytes_) throw Failure{ReportTooLargeText(maxBytes_)};
+  if (bytes_ > maxBytes_) throw ReportTooLarge{maxBytes_};
 }
 
 void TopPart::Add(std::u16string_view line, std::u16string_view tail) {

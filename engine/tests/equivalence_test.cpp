@@ -46,6 +46,9 @@ std::string Printable(std::u16string_view text) {
 // What a routine ends with, as one comparable text: its value, or the exception it throws.
 std::u16string AsText(const std::u16string& text) { return text; }
 std::u16string AsText(const std::optional<Rule>& rule) { return rule ? std::u16string(MessageOf(*rule)) : u"none"; }
+std::u16string AsText(const std::optional<BrokenRule>& broken) {
+  return AsText(broken ? std::optional<Rule>(broken->Code) : std::nullopt);
+}
 std::u16string AsText(const std::optional<OuterPair>& pair) {
   if (!pair) return u"none";
   const std::string text = std::to_string(pair->Open) + "," + std::to_string(pair->Close);

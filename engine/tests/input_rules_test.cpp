@@ -21,6 +21,11 @@ void PrintTo(Rule rule, std::ostream* os) {
 
 namespace {
 
+// The rule alone, for the tables of this file; where a rule points is tested through Solve (solve_test).
+std::optional<Rule> RuleOf(const std::optional<BrokenRule>& broken) {
+  return broken ? std::optional<Rule>(broken->Code) : std::nullopt;
+}
+
 struct Case {
   const char* name;
   std::u16string_view equation;
@@ -111,7 +116,7 @@ TEST(CheckWholeEquation, FirstBrokenRuleInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CheckWholeEquation(c.equation), c.expected);
+    EXPECT_EQ(RuleOf(CheckWholeEquation(c.equation)), c.expected);
   }
 }
 
@@ -216,8 +221,8 @@ TEST(CheckSideRules, FirstBrokenRuleInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(CheckWholeEquation(c.equation), std::nullopt) << "the case must pass rules 1 to 10";
-    EXPECT_EQ(CheckSideRules(c.equation), c.expected);
+    ASSERT_EQ(RuleOf(CheckWholeEquation(c.equation)), std::nullopt) << "the case must pass rules 1 to 10";
+    EXPECT_EQ(RuleOf(CheckSideRules(c.equation)), c.expected);
   }
 }
 
@@ -230,24 +235,24 @@ TEST(InputRules, CheckLongInput) {
   std::u16string sum = u"x=";
   while (sum.size() < size) sum += u"1+";
   sum += u"1";
-  EXPECT_EQ(CheckWholeEquation(sum), std::nullopt);
-  EXPECT_EQ(CheckSideRules(sum), std::nullopt);
+  EXPECT_EQ(RuleOf(CheckWholeEquation(sum)), std::nullopt);
+  EXPECT_EQ(RuleOf(CheckSideRules(sum)), std::nullopt);
 
   std::u16string nested = u"x=";
   nested.append(size / 4, u'(');
   nested += u"1";
   for (std::size_t i = 0; i < size / 4; ++i) nested += u"+1)";
-  EXPECT_EQ(CheckWholeEquation(nested), std::nullopt);
-  EXPECT_EQ(CheckSideRules(nested), std::nullopt);
+  EXPECT_EQ(RuleOf(CheckWholeEquation(nested)), std::nullopt);
+  EXPECT_EQ(RuleOf(CheckSideRules(nested)), std::nullopt);
 
   std::u16string misnested = u"x=";
   while (misnested.size() < size) misnested += u"(1+2)+";
   misnested += u"(1+2))+((3+4)";
-  EXPECT_EQ(CheckWholeEquation(misnested), std::nullopt);
-  EXPECT_EQ(CheckSideRules(misnested), Rule::OpenBeforeClose);
+  EXPECT_EQ(RuleOf(CheckWholeEquation(misnested)), std::nullopt);
+  EXPECT_EQ(RuleOf(CheckSideRules(misnested)), Rule::OpenBeforeClose);
 
   std::u16string number = u"x=" + std::u16string(size, u'7') + u"." + std::u16string(size, u'7') + u".";
-  EXPECT_EQ(CheckWholeEquation(number), Rule::NoTrailingPoint);
+  EXPECT_EQ(RuleOf(CheckWholeEquation(number)), Rule::NoTrailingPoint);
 }
 
 }  // namespace

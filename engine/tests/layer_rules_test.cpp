@@ -20,7 +20,8 @@ struct LayerCase {
 void ExpectLayerRules(const LayerCase* begin, const LayerCase* end) {
   for (const LayerCase* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->name);
-    const std::optional<Rule> broken = CheckLayerRules(c->equation);
+    const std::optional<BrokenRule> found = CheckLayerRules(c->equation);
+    const std::optional<Rule> broken = found ? std::optional<Rule>(found->Code) : std::nullopt;
     EXPECT_EQ(reference::CheckLayerRules(c->equation), broken);
     ASSERT_EQ(broken.has_value(), c->broken.has_value());
     if (broken) {

@@ -30,7 +30,7 @@ Answer Solved(std::string_view body, std::size_t maxReportBytes) {
   auto& request = std::get<SolveRequest>(parsed);
   request.MaxReportBytes = std::min(request.MaxReportBytes, maxReportBytes);
   try {
-    return Json(200, cli::OutcomeLine(Solve(request)));
+    return Json(200, cli::OutcomeLine(Solve(request), request.Steps));
   } catch (const std::bad_alloc&) {
     return Json(500, cli::ErrorLine("out of memory"));
   } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,24 @@ struct SolveRequest {
 
 enum class OutcomeKind { Refused, Failed, Reported };
 
+// A part of SolveRequest::Text as typed, blanks included: the code units from Start up to, not including, End.
+struct TextSpan {
+  std::size_t Start = 0;
+  std::size_t End = 0;
+
+  friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
 struct SolveOutcome {
   OutcomeKind Kind = OutcomeKind::Refused;
   std::u16string Text;                      // Refused: the rule message; Failed: the error text; Reported: empty
   std::vector<std::u16string> ReportLines;  // Reported only; an empty text is a blank line
   ReportSteps Steps{};                      // Reported with SolveRequest::Steps only: the steps as data
+  // Refused: the characters that break the rule; nothing where the rule is about the whole equation or a value.
+  std::optional<TextSpan> At{};
+  // Failed or Refused by the calculation, with SolveRequest::Steps only: x worked out without the three-decimal
+  // cuts where that calculation has a value; empty otherwise.
+  UncutNote Uncut{};
 };
 
 // The Failed text of a report that would grow beyond `limit` bytes, naming the limit in MB, kB or bytes:

@@ -30,6 +30,15 @@ enum class StepKind {
 // The name of a kind as front ends write it ("Sum", "SignRemoval", ...).
 const char* StepKindName(StepKind kind);
 
+// How far the three-decimal cuts moved x: the final equation's number side worked out again in the same order and
+// arithmetic without cutting any step. Empty where the cuts moved x by no more than its last kept decimal.
+struct UncutNote {
+  std::u16string Value;    // x without the cuts, with up to 15 significant digits; empty where it has no value
+  std::u16string Caption;  // "Utan avkorting: x = 2", or why the calculation without cuts has no value
+
+  bool Empty() const { return Caption.empty(); }
+};
+
 struct Step {
   StepKind Kind = StepKind::FirstLine;
   std::u16string Line;     // the report line it belongs to, exactly as the report shows it
@@ -41,6 +50,7 @@ struct Step {
   std::vector<std::u16string> Operands;
   char16_t Operation = 0;  // Operation: the operation character worked out
   std::u16string Result;   // Operation: the result as written; SignRemoval: the sign; Result: the value of x
+  UncutNote Uncut{};       // Result: x without the cuts, where they moved it
 };
 
 struct ReportSteps {
