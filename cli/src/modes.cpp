@@ -30,6 +30,30 @@ bool WriteOut(std::ostream& out, AnswerBuffer& gathered, bool flush) {
   return static_cast<bool>(out);
 }
 
+// The equation as typed and a line of carets under the span, both indented by two blanks:
+//   x=1.2.3+4
+//     ^^^^^
+// One column per character; a control character is shown as U+FFFD, so that neither line can move the cursor.
+std::string PointedAt(std::u16string_view typed, const TextSpan& span) {
+  std::u16string shown;
+  std::string carets = "  ";
+  std::size_t i = 0;
+  while (i < typed.size()) {
+    const bool pair = i + 1 < typed.size() && utf8::internal::is_lead_surrogate(typed[i]) &&
+                      utf8::internal::is_trail_surrogate(typed[i + 1]);
+    const std::size_t units = pair ? 2 : 1;
+    const char16_t c = typed[i];
+    if (!pair && (c < 0x20 || (c >= 0x7F && c <= 0x9F) || utf8::internal::is_surrogate(c))) {
+      shown += u'\uFFFD';
+    } else {
+      shown += typed.substr(i, units);
+    }
+    if (i < span.End) carets += i >= span.Start ? '^' : ' ';
+    i += units;
+  }
+  return "  " + Utf8Of(shown) + '\n' + carets + '\n';
+}
+
 // The reports of the text modes (arguments and lines): each outcome in turn, the reports gathered for out, with
 // or without headers, a refusal or failure on err after what came before it is written.
 class TextReports {
@@ -53,10 +77,10 @@ class TextReports {
           Report(number, equation, outcome);
           break;
         case OutcomeKind::Refused:
-          NotSolved(number, RefusalPrefix, outcome.Text);
+          NotSolved(number, RefusalPrefix, outcome, request.Text);
           break;
         case OutcomeKind::Failed:
-          NotSolved(number, FailurePrefix, outcome.Text);
+          NotSolved(number, FailurePrefix, outcome, request.Text);
           break;
       }
     } catch (const std::exception& error) {
@@ -142,13 +166,22 @@ class TextReports {
     AppendLine(steps.Utfall.Line);
     gathered_.Append("  ");
     AppendLine(steps.Utfall.Caption);
+    if (!steps.Utfall.Uncut.Empty()) {
+      gathered_.Append("  ");
+      AppendLine(steps.Utfall.Uncut.Caption);
+    }
   }
 
-  void NotSolved(std::size_t number, std::string_view prefix, const std::u16string& text) {
-    const std::string message = Utf8Of(text);
+  // The message on err; below it, where the refusal points, the equation and a caret line under the span; with the
+  // steps, the value x would have had without the cuts.
+  void NotSolved(std::size_t number, std::string_view prefix, const SolveOutcome& outcome, std::u16string_view typed) {
+    std::string text = Utf8Of(outcome.Text);
+    text += '\n';
+    if (outcome.At) text += PointedAt(typed, *outcome.At);
+    if (steps_ && !outcome.Uncut.Empty()) text += "  " + Utf8Of(outcome.Uncut.Caption) + '\n';
     std::ostream& err = Error();
     if (headed_) err << unit_ << ' ' << number << ": ";
-    err << prefix << message << '\n';
+    err << prefix << text;
     notSolved_ = true;
   }
 

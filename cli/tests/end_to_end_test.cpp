@@ -117,7 +117,16 @@ TEST_F(SornCli, ExitStatusAndStandardErrorOfArguments) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
-  EXPECT_EQ(RunCli({"x=1.2.3"}).err, "Feilmelding: Det skal kun vere eitt stikk i tal.\n");
+  // The message, then the equation and carets under the characters that break the rule.
+  const Process refused = RunCli({"x=1.2.3+4"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "Feilmelding: Det skal kun vere eitt stikk i tal.\n"
+            "  x=1.2.3+4\n"
+            "    ^^^^^\n");
+  // A rule about the whole equation points nowhere.
+  EXPECT_EQ(RunCli({"x+1"}).err, "Feilmelding: Sornet skal ha eitt likheitsteikn.\n");
 }
 
 // A report that grows with the square of its input stops at the limit: a sum of 20,000 ones makes a report of
@@ -294,7 +303,7 @@ TEST_F(SornCli, ReadsOneEquationALine) {
        "3+x=5\nx=1.2.3\n",
        1,
        reportOf(1, "3+x=5", false),
-       "line 2: Feilmelding: Det skal kun vere eitt stikk i tal.\n"},
+       "line 2: Feilmelding: Det skal kun vere eitt stikk i tal.\n  x=1.2.3\n    ^^^^^\n"},
       {"--lines, CR LF and optional signs",
        {"--lines", "--optional-signs"},
        "3+x=5\r\n\r\nx/2=9",

@@ -538,13 +538,15 @@ TEST(RunCommandLine, RunsTheEngine) {
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err,
             "equation 1: Feilmelding: Det skal kun vere eitt stikk i tal.\n"
+            "  x=1.2.3\n"
+            "    ^^^^^\n"
             "equation 2: Feilmelding: Sornet skal ha \xC3\xA9i nufe som x.\n");
 
   const Result oneLine = CommandLine({"-", "--max-report-bytes", "64"}, "x=1.2.3\n3+x=5\n");
   EXPECT_EQ(oneLine.status, ExitNotSolved);
   EXPECT_EQ(oneLine.out, "");
   EXPECT_EQ(oneLine.err,
-            "line 1: Feilmelding: Det skal kun vere eitt stikk i tal.\n"
+            "line 1: Feilmelding: Det skal kun vere eitt stikk i tal.\n  x=1.2.3\n    ^^^^^\n"
             "line 2: Sorn: Rapporten vert st\u00F8rre enn 64 byte. Pr\u00F8v eit kortare sorn.\n");
 
   const Result lines = CommandLine({"--jsonl"}, "{\"Text\": \"x = 1.2.3\"}\n{\"Text\": \"\"}\n");
@@ -552,6 +554,22 @@ TEST(RunCommandLine, RunsTheEngine) {
   EXPECT_EQ(lines.out,
             "{\"Kind\":\"Refused\",\"Text\":\"Det skal kun vere eitt stikk i tal.\",\"ReportLines\":[]}\n"
             "{\"Kind\":\"Refused\",\"Text\":\"Sornet skal ha eitt likheitsteikn.\",\"ReportLines\":[]}\n");
+
+  // With the steps asked: where a refusal points (blanks counted), and what the cuts did.
+  const Result withSteps = CommandLine({"--jsonl"},
+                                       "{\"Text\": \"x = 1.2.3\", \"Steps\": true}\n"
+                                       "{\"Text\": \"x=1:(0.0001\u00B71)\", \"Steps\": true}\n");
+  EXPECT_EQ(withSteps.out,
+            "{\"Kind\":\"Refused\",\"Text\":\"Det skal kun vere eitt stikk i tal.\",\"ReportLines\":[],"
+            "\"At\":{\"Start\":4,\"End\":9}}\n"
+            "{\"Kind\":\"Failed\",\"Text\":\"Floating point division by zero\",\"ReportLines\":[],"
+            "\"Uncut\":\"10000\",\"UncutCaption\":\"Utan avkorting: x = 10000\"}\n");
+
+  const Result cut = CommandLine({"--steps", "2:7=x:7", "x=1:(0.0001\u00B71)", "x=1+2"});
+  EXPECT_NE(cut.out.find("Utfall: x=1.995\n  Utfall: x = 1.995.\n  Utan avkorting: x = 2\n"), std::string::npos);
+  EXPECT_NE(cut.out.find("Utfall: x=3\n  Utfall: x = 3.\n"), std::string::npos);
+  EXPECT_EQ(cut.out.find("Utan avkorting: x = 3"), std::string::npos);
+  EXPECT_EQ(cut.err, "equation 2: Sorn: Floating point division by zero\n  Utan avkorting: x = 10000\n");
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ struct OperandValue {
 bool IsLeaf(const std::vector<Paren>& parens, std::size_t open) { return parens[open].Partner == open + 1; }
 
 // Works out the group whose "(" has table index g, its groups being worked out already (values[child]).
-OperandValue WorkOutGroup(std::u16string_view n, const std::vector<Paren>& parens, const std::vector<OperandValue>& values,
-                     std::size_t g, std::size_t& operations) {
+OperandValue WorkOutGroup(std::u16string_view n, const std::vector<Paren>& parens,
+                          const std::vector<OperandValue>& values, std::size_t g, std::size_t& operations) {
   const std::size_t close = parens[parens[g].Partner].Pos;
   std::size_t signsFrom = parens[g].Pos + 1;
   char16_t operation = 0;
