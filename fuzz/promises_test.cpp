@@ -38,7 +38,7 @@ std::vector<std::u16string> Lines(const std::string& path) {
 
 void ExpectPromisesKept(const SolveRequest& request) {
   const SolveOutcome outcome = Solve(request);
-  const auto problem = OutcomeProblem(outcome);
+  const auto problem = OutcomeProblem(request, outcome);
   EXPECT_FALSE(problem.has_value()) << *problem;
 }
 
@@ -47,7 +47,12 @@ TEST(Promises, HoldForSeedsAndTypicalEquations) {
   const auto typical = Lines(SORN_BENCH_DATA_DIR "/equations.sorn.txt");
   equations.insert(equations.end(), typical.begin(), typical.end());
   for (const auto& equation : equations) {
-    for (bool show : {false, true}) ExpectPromisesKept({equation, show});
+    for (bool show : {false, true}) {
+      SolveRequest request{equation, show};
+      ExpectPromisesKept(request);
+      request.Steps = true;
+      ExpectPromisesKept(request);
+    }
   }
 }
 
@@ -60,6 +65,7 @@ TEST(Promises, HoldForEveryFuzzFind) {
     if (bytes.empty()) continue;
     SolveRequest request;
     request.ShowOptionalSigns = (bytes[0] & 1) != 0;
+    request.Steps = (bytes[0] & 2) != 0;
     for (std::size_t i = 1; i + 1 < bytes.size(); i += 2) {
       request.Text +=
           static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));

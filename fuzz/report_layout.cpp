@@ -90,12 +90,36 @@ bool IsErrorText(std::u16string_view text) {
   return text.size() > kTail.size() && text.front() == u'\'' && text.ends_with(kTail);
 }
 
+bool IsLead(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsTrail(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// A span points at characters of the text: within it, not empty, beginning and ending with no blank, and
+// splitting no surrogate pair.
+std::optional<std::string> SpanProblem(std::u16string_view text, const TextSpan& span) {
+  if (span.Start >= span.End || span.End > text.size()) return "a refusal points outside the text or at nothing";
+  if (text[span.Start] == u' ' || text[span.End - 1] == u' ') return "a refusal's span begins or ends with a blank";
+  if (span.Start > 0 && IsLead(text[span.Start - 1]) && IsTrail(text[span.Start])) {
+    return "a refusal's span begins inside a character";
+  }
+  if (span.End < text.size() && IsLead(text[span.End - 1]) && IsTrail(text[span.End])) {
+    return "a refusal's span ends inside a character";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> OutcomeProblem(const SolveOutcome& outcome) {
+std::optional<std::string> OutcomeProblem(const SolveRequest& request, const SolveOutcome& outcome) {
+  if (outcome.At && outcome.Kind != OutcomeKind::Refused) return "only a refusal points at a part of the text";
+  if (!outcome.Uncut.Empty() && (outcome.Kind == OutcomeKind::Reported || !request.Steps)) {
+    return "an uncut value beside a report's steps or without the steps asked";
+  }
   switch (outcome.Kind) {
     case OutcomeKind::Refused:
       if (!outcome.ReportLines.empty()) return "a refused run has report lines";
+      if (outcome.At) {
+        if (auto problem = SpanProblem(request.Text, *outcome.At)) return problem;
+      }
       if (std::none_of(std::begin(RuleTable), std::end(RuleTable),
                        [&](const RuleRow& row) { return row.Message == outcome.Text; }))
         return "a refused run's text is no rule message";

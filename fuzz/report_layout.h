@@ -8,7 +8,7 @@
 
 namespace sorn {
 
-// Nothing when the outcome keeps every promise, otherwise what is wrong.
-std::optional<std::string> OutcomeProblem(const SolveOutcome& outcome);
+// Nothing when the outcome of the request keeps every promise, otherwise what is wrong.
+std::optional<std::string> OutcomeProblem(const SolveRequest& request, const SolveOutcome& outcome);
 
 }  // namespace sorn

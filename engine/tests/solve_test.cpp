@@ -89,6 +89,74 @@ std::size_t ReportSize(const std::vector<std::u16string>& lines) {
 }
 
 // A report fits its limit to the byte, counted as UTF-8 text with one line end a line, in both notations.
+// Each rule points at the characters that break it, counted in the text as typed (blanks included); a rule about the
+// whole equation or about a value points nowhere. Rule 19b cannot be reached: a ")(" inside the equation breaks
+// 18a first, and at its end rule 12.
+TEST(Solve, ARefusalPointsAtWhatBreaksTheRule) {
+  constexpr std::size_t none = SIZE_MAX;
+  const struct {
+    const char* rule;
+    std::u16string_view typed;
+    Rule expected;
+    std::size_t start;
+    std::size_t end;
+  } cases[] = {
+      {"1: no =", u"x+1", Rule::OneEquals, none, none},
+      {"1: the first = too many", u"x = 1 = 2", Rule::OneEquals, 6, 7},
+      {"2: no x", u"y=1", Rule::OneUnknown, none, none},
+      {"2: the first x too many", u"x+x=2", Rule::OneUnknown, 2, 3},
+      {"3", u"x=a", Rule::NumberPresent, none, none},
+      {"4: the first character not allowed", u"x=1 y\t", Rule::AllowedChars, 4, 5},
+      {"4: a character beyond the 16-bit units is one", u"x=1\U0001F600", Rule::AllowedChars, 3, 5},
+      {"5: a ( too many", u"x=((1)", Rule::ParensBalance, 2, 3},
+      {"5: a ) too many", u"x=(1))", Rule::ParensBalance, 5, 6},
+      {"6: in the left side", u"(x=1)", Rule::ParensBalanceEachSide, 0, 1},
+      {"6: a ) of the left side", u"x)=(1", Rule::ParensBalanceEachSide, 1, 2},
+      {"7: the whole run", u"x=1+--2", Rule::OperationsAlone, 3, 6},
+      {"8: the number", u"x=.5", Rule::NoLeadingPoint, 2, 4},
+      {"9", u"x=5.", Rule::NoTrailingPoint, 2, 4},
+      {"10", u"x=1.2.3+4", Rule::OnePoint, 2, 7},
+      {"10: blanks inside the span", u"x = 1 . 2 . 3", Rule::OnePoint, 4, 13},
+      {"11: the side's first character", u"x=\u00B72", Rule::SideFirst, 2, 3},
+      {"11: an empty side is the =", u"2\u00B7x=", Rule::SideFirst, 3, 4},
+      {"12", u"x=1+", Rule::SideLast, 3, 4},
+      {"13: the two signs", u"x=(--(1+2))", Rule::OneSignBetweenOpenings, 3, 5},
+      {"14: the operation and the sign", u"x=+-1", Rule::OneSignBeforeFirstTerm, 2, 4},
+      {"15: the )", u"x=1)+(2", Rule::OpenBeforeClose, 3, 4},
+      {"16a: the ) and the number", u"(x+1)23=5", Rule::ParenLeftOfNumber, 4, 7},
+      {"16b: the number and the (", u"12(x+1)=5", Rule::ParenRightOfNumber, 0, 3},
+      {"17a", u"x=(\u00B72)", Rule::ParenLeftOfOperation, 2, 4},
+      {"17b", u"x=(2+)", Rule::ParenRightOfOperation, 4, 6},
+      {"18a", u"x=(1)(2)", Rule::ParenLeftOfOpening, 4, 6},
+      {"18b", u"x=(()+1)", Rule::ParenRightOfOpening, 3, 5},
+      {"19a", u"()+x=1", Rule::ParenLeftOfClosing, 0, 2},
+      {"20a: the number and its parentheses", u"x=(5)+1", Rule::NoParensAroundNumber, 2, 5},
+      {"20b: the number", u"2x=4", Rule::UnknownNotADigit, 0, 2},
+      {"21: the parentheses and the term", u"-(+x)=2", Rule::NoParensAroundLoneTerm, 1, 5},
+      {"double parentheses: the outer pair", u"x=((1+2))", Rule::DoubleParentheses, 2, 9},
+      {"mixing 1: the side without parentheses", u"x+1\u00B72=3", Rule::MixAddition, 0, 5},
+      {"mixing 1: the layer's group", u"x=(1+2\u00B73)+4", Rule::MixAddition, 2, 9},
+      {"mixing 2", u"x=2\u00B73:4", Rule::MixMultiplication, 2, 7},
+      {"mixing 3", u"x = 4 - (2:3/4)", Rule::MixDivision, 8, 15},
+      {"mixing 4", u"x=(2/3\\4)", Rule::MixPower, 2, 9},
+      {"x as an exponent: the x", u"2 / x=8", Rule::UnknownAsExponent, 4, 5},
+      {"x as a root index", u"2\\x=8", Rule::UnknownAsRootIndex, 2, 3},
+      {"a root of a negative number is about a value", u"x\\2=-3", Rule::RootOfNegative, none, none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const SolveOutcome outcome = SolveText(c.typed);
+    ExpectRefused(outcome, MessageOf(c.expected));
+    if (c.start == none) {
+      EXPECT_FALSE(outcome.At.has_value());
+    } else {
+      ASSERT_TRUE(outcome.At.has_value());
+      EXPECT_EQ(outcome.At->Start, c.start);
+      EXPECT_EQ(outcome.At->End, c.end);
+    }
+  }
+}
+
 TEST(Solve, ReportsUpToTheSizeLimitAndFailsBeyondIt) {
   std::u16string sum = u"x=1";
   for (int i = 1; i < 300; ++i) sum += u"+1";
