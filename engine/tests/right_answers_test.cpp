@@ -220,6 +220,7 @@ bool Near(const Bounded& a, const Bounded& b, long double tolerance) {
 // - the reported x lies within twice the bound of what the cuts of its calculation steps can move x0 (each step's
 //   cut is less than one unit of its last kept decimal; the bound carries each step's range to its result),
 //   plus the same 1e-9.
+// The value the steps show without the cuts agrees with x0.
 // Cases that the extended range cannot work out without cuts (overflow, or a result that only the cuts keep in
 // range) are skipped; they are counted so that the test cannot pass by skipping everything.
 TEST(RightAnswers, EveryReportedXSatisfiesItsEquation) {
@@ -259,6 +260,14 @@ TEST(RightAnswers, EveryReportedXSatisfiesItsEquation) {
         << static_cast<double>(right->Value) << "; final equation " << Utf8(finalEquation);
     EXPECT_LE(std::fabs(reportedX - x0->Value), 2 * x0->Cut + 1e-9L * std::max(1.0L, std::fabs(x0->Value)))
         << "reported " << Utf8(utfall) << ", uncut " << static_cast<double>(x0->Value);
+    // The steps' own uncut value, where they show one, is x0 to its 15 digits.
+    SolveRequest withSteps{typed, true};
+    withSteps.Steps = true;
+    const UncutNote note = Solve(withSteps).Steps.Utfall.Uncut;
+    if (!note.Value.empty()) {
+      EXPECT_LE(std::fabs(ValueOf(note.Value) - x0->Value), 1e-14L * std::fabs(x0->Value))
+          << "uncut " << Utf8(note.Value) << ", x0 " << static_cast<double>(x0->Value);
+    }
   }
   EXPECT_GT(reported, 1000);
   EXPECT_GT(checked, reported * 9 / 10);
