@@ -11,6 +11,7 @@
   const field = $('sorn-text');
   const signs = $('signs');
   const message = $('message');
+  const where = $('message-where');
   const result = $('result');
   const stepsView = $('view-steps');
   const reportView = $('view-report');
@@ -22,6 +23,7 @@
   let reportText = '';
   let latest = 0; // the number of the latest request; an answer to an earlier one is dropped
   let chosenTab = null; // the tab the user picked, kept from one answer to the next
+  let marked = null; // the part of the field a refusal marks, { start, end }, while it is marked
 
   // ---- The answer's parts as elements ----
 
@@ -133,6 +135,7 @@
   // ---- Messages ----
 
   function showMessage(caption, text) {
+    clearMark();
     $('message-caption').textContent = caption;
     $('message-text').textContent = text;
     message.hidden = false;
@@ -140,8 +143,38 @@
   }
 
   function clearMessage() {
+    clearMark();
     message.hidden = true;
     field.removeAttribute('aria-invalid');
+  }
+
+  // Marks the part of the sent text a refusal points at, characters Start to End (UTF-16 indices, End not
+  // included): selected in the field, and shown under the message, where it stays when the focus moves on and
+  // a screen reader finds it. Nothing is marked when the field no longer holds the text sent or the part is
+  // not a part of it.
+  function markPart(text, at) {
+    if (!at || typeof at !== 'object' || field.value !== text) return;
+    const start = at.Start;
+    const end = at.End;
+    if (!Number.isInteger(start) || !Number.isInteger(end) || start < 0 || start >= end || end > text.length) {
+      return;
+    }
+    where.replaceChildren(text.slice(0, start), element('mark', null, text.slice(start, end)), text.slice(end));
+    where.hidden = false;
+    marked = { start, end };
+    field.focus();
+    field.setSelectionRange(start, end);
+  }
+
+  // Takes the mark away, and the field's selection with it while that is still the marked part.
+  function clearMark() {
+    if (!marked) return;
+    if (field.selectionStart === marked.start && field.selectionEnd === marked.end) {
+      field.setSelectionRange(marked.end, marked.end);
+    }
+    marked = null;
+    where.hidden = true;
+    where.replaceChildren();
   }
 
   // A failure's text ends with a full stop unless its last character is "." or comes before it.
@@ -149,7 +182,7 @@
     return text !== '' && text.charCodeAt(text.length - 1) > '.'.charCodeAt(0) ? text + '.' : text;
   }
 
-  function showAnswer(answer) {
+  function showAnswer(answer, text) {
     switch (answer.Kind) {
       case 'Reported': {
         clearMessage();
@@ -164,6 +197,7 @@
       }
       case 'Refused':
         showMessage('Feilmelding', answer.Text);
+        markPart(text, answer.At);
         return;
       case 'Failed':
         showMessage('Sorn', withFullStop(answer.Text));
@@ -185,6 +219,7 @@
   async function solve() {
     const text = field.value;
     const number = ++latest;
+    clearMark();
     keepInAddress(text);
     let response;
     try {
@@ -206,7 +241,7 @@
     } catch (error) {
       return showMessage('Sorn', 'Tenaren svara med noko anna enn eit svar (' + response.status + ').');
     }
-    if (number === latest) showAnswer(answer);
+    if (number === latest) showAnswer(answer, text);
   }
 
   form.addEventListener('submit', (event) => {
@@ -214,9 +249,13 @@
     solve();
   });
 
+  // Editing the equation takes a refusal's mark away; the message stays until the next answer.
+  field.addEventListener('input', clearMark);
+
   // A character button appends its character at the end and leaves the caret there.
   for (const key of document.querySelectorAll('[data-char]')) {
     key.addEventListener('click', () => {
+      clearMark();
       field.value += key.dataset.char;
       field.focus();
       field.setSelectionRange(field.value.length, field.value.length);

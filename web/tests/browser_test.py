@@ -1,5 +1,6 @@
-"""The page of sorn-web in headless Chromium: solving with Enter, the refusal beside the field, an equation in the
-address, the character buttons, the About dialog, keyboard use, a phone-wide screen, and no error in the console.
+"""The page of sorn-web in headless Chromium: solving with Enter, the refusal beside the field with the part it
+points at marked, an equation in the address, the character buttons, the About dialog, keyboard use, a phone-wide
+screen, and no error in the console.
 
 Usage: browser_test.py --server path/to/sorn-web
 """
@@ -195,6 +196,64 @@ class Page(unittest.TestCase):
         self.assertFalse(message.is_displayed())
         self.assertIsNone(self.field().get_attribute("aria-invalid"))
 
+    def test_a_refusal_marks_the_part_it_points_at_until_the_equation_changes(self):
+        field = self.field()
+        message_text = self.find("#message-text")
+        where = self.find("#message-where")
+        field.send_keys("x=1.2.3+4")
+        self.find("#solve").click()  # the focus leaves the field; the refusal brings it back to show the selection
+        self.wait_for(lambda d: where.is_displayed(), "no mark shown")
+        self.assertEqual(self.find("#message-caption").text, "Feilmelding")
+        self.assertEqual(message_text.text, "Det skal kun vere eitt stikk i tal.")
+        self.assertEqual(self.driver.switch_to.active_element, field)
+        self.assertEqual(self.driver.execute_script(
+            "const f = arguments[0]; return [f.selectionStart, f.selectionEnd,"
+            " f.value.slice(f.selectionStart, f.selectionEnd)]", field), [2, 7, "1.2.3"])
+        # Under the message, the equation with the same characters marked, as text.
+        self.assertEqual(where.get_attribute("textContent"), "x=1.2.3+4")
+        self.assertEqual([mark.text for mark in where.find_elements(By.TAG_NAME, "mark")], ["1.2.3"])
+
+        # The positions count the text as typed, blanks and characters outside the Basic Multilingual Plane too.
+        for typed, part, start, end in (("  x = 1..2 ", "1..2", 6, 10),
+                                        ("😀x=1.2.3", "😀", 0, 2)):
+            self.driver.execute_script("arguments[0].value = arguments[1]", field, typed)
+            field.send_keys(Keys.ENTER)
+            self.wait_for(lambda d: where.get_attribute("textContent") == typed, "no mark in " + typed)
+            self.assertEqual(self.driver.execute_script(
+                "return [arguments[0].selectionStart, arguments[0].selectionEnd]", field), [start, end])
+            self.assertEqual(self.find("#message-where mark").get_attribute("textContent"), part)
+
+        # Editing the equation takes the mark away and leaves the message.
+        field.send_keys(Keys.END, "5")
+        self.assertFalse(where.is_displayed())
+        self.assertTrue(message_text.is_displayed())
+
+        # A rule about the whole equation marks nothing, and the mark of the refusal before it is gone.
+        self.solve_by_enter("x=1.2.3+4")
+        self.wait_for(lambda d: where.is_displayed(), "no mark shown")
+        self.solve_by_enter("x+1")
+        self.wait_for(lambda d: message_text.text == "Sornet skal ha eitt likheitsteikn.", "no refusal shown")
+        self.assertFalse(where.is_displayed())
+        self.assertEqual(self.driver.execute_script("return document.querySelectorAll('mark').length"), 0)
+
+    def test_an_equation_edited_while_its_refusal_is_on_the_way_is_not_marked(self):
+        # The answer comes when the test releases it, after the field has changed.
+        self.driver.execute_script(
+            "window.fetch = () => new Promise((resolve) => { window.release = () => resolve(new Response("
+            "  JSON.stringify({Kind: 'Refused', Text: 'Det skal kun vere eitt stikk i tal.', ReportLines: [],"
+            "                  At: {Start: 2, End: 7}}),"
+            "  {status: 200, headers: {'Content-Type': 'application/json'}})); });")
+        self.solve_by_enter("x=1.2.3+4")
+        self.wait_for(lambda d: d.execute_script("return typeof window.release === 'function'"), "no request sent")
+        self.field().send_keys("0")
+        self.driver.execute_script("window.release()")
+        self.wait_for(lambda d: self.find("#message").is_displayed(), "no refusal shown")
+        self.assertEqual(self.find("#message-text").text, "Det skal kun vere eitt stikk i tal.")
+        self.assertFalse(self.find("#message-where").is_displayed())
+        self.assertEqual(self.driver.execute_script(
+            "const f = arguments[0]; return [f.value, f.selectionStart, f.selectionEnd]", self.field()),
+            ["x=1.2.3+40", 10, 10])
+
     def test_an_equation_in_the_address_opens_solved(self):
         self.open("?sorn=" + urllib.parse.quote("(3+x)·2=8", safe=""))
         self.wait_for_report("x=1")
@@ -279,6 +338,12 @@ class Page(unittest.TestCase):
                 self.assertLessEqual(box["x"] + box["width"], 360, element.get_attribute("outerHTML"))
                 if element.tag_name == "button":
                     self.assertGreaterEqual(box["height"], 32, element.get_attribute("outerHTML"))
+            # A long refused equation, marked under its message, wraps there.
+            refused = "x=" + "+".join(["12345.678"] * 8) + "+1.2.3"
+            self.open("?sorn=" + urllib.parse.quote(refused, safe=""))
+            self.wait_for(lambda d: self.find("#message-where").is_displayed(), "no mark shown")
+            self.assertEqual(self.find("#message-where mark").text, "1.2.3")
+            self.assertLessEqual(self.driver.execute_script("return document.documentElement.scrollWidth"), 360)
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
