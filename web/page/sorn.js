@@ -12,6 +12,7 @@
   const signs = $('signs');
   const message = $('message');
   const where = $('message-where');
+  const uncut = $('message-uncut');
   const result = $('result');
   const stepsView = $('view-steps');
   const reportView = $('view-report');
@@ -96,8 +97,15 @@
     stepsView.append(stepList('Skaping', steps.Skaping), stepList('Rekning', steps.Rekning));
     const outcome = element('section', 'part');
     outcome.append(element('h2', null, 'Utfall'), formula(steps.Utfall, 'formula outcome'));
+    const caption = uncutCaption(steps.Utfall);
+    if (caption) outcome.append(element('p', 'uncut', caption));
     stepsView.append(outcome);
     return true;
+  }
+
+  // What x is without the cuts to three decimals, as the answer words it, when the cuts changed it; else ''.
+  function uncutCaption(holder) {
+    return holder && typeof holder.UncutCaption === 'string' ? holder.UncutCaption : '';
   }
 
   // The line after "Utfall:" in the report, such as "x=2".
@@ -138,6 +146,8 @@
     clearMark();
     $('message-caption').textContent = caption;
     $('message-text').textContent = text;
+    uncut.hidden = true;
+    uncut.textContent = '';
     message.hidden = false;
     field.setAttribute('aria-invalid', 'true');
   }
@@ -177,6 +187,14 @@
     where.replaceChildren();
   }
 
+  // Under a failure or refusal that only the cuts to three decimals caused: what x is without them.
+  function showUncut(answer) {
+    const caption = uncutCaption(answer);
+    if (!caption) return;
+    uncut.textContent = caption;
+    uncut.hidden = false;
+  }
+
   // A failure's text ends with a full stop unless its last character is "." or comes before it.
   function withFullStop(text) {
     return text !== '' && text.charCodeAt(text.length - 1) > '.'.charCodeAt(0) ? text + '.' : text;
@@ -198,9 +216,11 @@
       case 'Refused':
         showMessage('Feilmelding', answer.Text);
         markPart(text, answer.At);
+        showUncut(answer);
         return;
       case 'Failed':
         showMessage('Sorn', withFullStop(answer.Text));
+        showUncut(answer);
         return;
       default:
         showMessage('Sorn', 'Tenaren kunne ikkje svare: ' + String(answer.Text));

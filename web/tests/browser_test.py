@@ -1,6 +1,6 @@
 """The page of sorn-web in headless Chromium: solving with Enter, the refusal beside the field with the part it
-points at marked, an equation in the address, the character buttons, the About dialog, keyboard use, a phone-wide
-screen, and no error in the console.
+points at marked, the value without the cuts, an equation in the address, the character buttons, the About dialog,
+keyboard use, a phone-wide screen, and no error in the console.
 
 Usage: browser_test.py --server path/to/sorn-web
 """
@@ -253,6 +253,35 @@ class Page(unittest.TestCase):
         self.assertEqual(self.driver.execute_script(
             "const f = arguments[0]; return [f.value, f.selectionStart, f.selectionEnd]", self.field()),
             ["x=1.2.3+40", 10, 10])
+
+    def test_what_x_is_without_the_cuts_is_shown_when_the_cuts_changed_it(self):
+        uncut = self.find("#message-uncut")
+        # A failure only the cuts caused: the value without them under the failure.
+        self.solve_by_enter("x=1:(0.0001·1)")
+        self.wait_for(lambda d: uncut.is_displayed(), "no value without the cuts shown")
+        self.assertEqual(self.find("#message-caption").text, "Sorn")
+        self.assertEqual(self.find("#message-text").text, "Floating point division by zero.")
+        self.assertEqual(uncut.text, "Utan avkorting: x = 10000")
+        # A failure the cuts did not cause says nothing more.
+        self.solve_by_enter("x=1:0")
+        self.wait_for(lambda d: not uncut.is_displayed(), "the value of the equation before still shown")
+        self.assertEqual(self.find("#message-text").text, "Floating point division by zero.")
+
+        # A result the cuts changed: the value without them under the result in the Steg view; none otherwise.
+        for equation, outcome, caption in (("2:7=x:7", "x=1.995", "Utan avkorting: x = 2"),
+                                           ("x/3/3=2", "x=1.079", "Utan avkorting: x = 1.08005973889231"),
+                                           ("x=1+2", "x=3", None)):
+            self.solve_by_enter(equation)
+            self.wait_for_report(outcome)
+            result = self.find("#view-steps").find_elements(By.CSS_SELECTOR, ".part")[-1]
+            self.assertEqual(result.find_element(By.TAG_NAME, "h2").text, "Utfall")
+            self.assertEqual(self.driver.execute_script(
+                "return arguments[0].querySelector('.outcome math').textContent", result), outcome)
+            shown = [line.text for line in result.find_elements(By.CSS_SELECTOR, ".outcome + .uncut")]
+            self.assertEqual(shown, [caption] if caption else [], equation)
+            self.assertEqual(self.driver.execute_script(
+                "return document.querySelectorAll('#view-steps .uncut').length"), 1 if caption else 0, equation)
+            self.assertFalse(uncut.is_displayed())
 
     def test_an_equation_in_the_address_opens_solved(self):
         self.open("?sorn=" + urllib.parse.quote("(3+x)·2=8", safe=""))
