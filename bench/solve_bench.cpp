@@ -29,6 +29,20 @@ void BM_SolveCorpus(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveCorpus)->ArgName("optional_signs")->Arg(0)->Arg(1);
 
+// The corpus with the steps asked: the steps as data, MathML included, and the result worked out without the cuts.
+void BM_SolveCorpusWithSteps(benchmark::State& state) {
+  const auto& corpus = Corpus();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    sorn::SolveRequest request{corpus[i], false};
+    request.Steps = true;
+    benchmark::DoNotOptimize(sorn::Solve(request));
+    if (++i == corpus.size()) i = 0;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_SolveCorpusWithSteps);
+
 // Each equation of the corpus timed on its own, in both modes; its time is the best of the runs, which leaves
 // out what other processes on the machine take. The counters give the median and the 90th percentile over
 // the corpus.
