@@ -52,6 +52,12 @@ SolveOutcome RefusedLate(std::u16string_view typed, Rule rule) {
   return Refused(rule, TextSpan{x, x + 1});
 }
 
+// A run the calculation ended, with x worked out without the cuts where that has a value.
+SolveOutcome WithUncut(SolveOutcome outcome, const UncutValue& uncut) {
+  outcome.Uncut = NoteForNotReported(uncut);
+  return outcome;
+}
+
 // The forming and calculation steps hand their lists to the report's top part item by item, which simplifies each
 // line as it comes: no list is held whole, and no line longer than the report needs it.
 SolveOutcome Run(const SolveRequest& request) {
@@ -80,13 +86,9 @@ SolveOutcome Run(const SolveRequest& request) {
   try {
     worked = CalculateSteps(forming.FinalEquation, top, notes);
   } catch (const Refusal& refusal) {
-    SolveOutcome outcome = Refused(refusal.rule, std::nullopt);
-    outcome.Uncut = NoteForNotReported(uncut);
-    return outcome;
+    return WithUncut(Refused(refusal.rule, std::nullopt), uncut);
   } catch (const Failure& failure) {
-    SolveOutcome outcome = Failed(failure.Text);
-    outcome.Uncut = NoteForNotReported(uncut);
-    return outcome;
+    return WithUncut(Failed(failure.Text), uncut);
   }
   const Calculation& calculation = *worked;
   EndTopPart(top, calculation.UtfallText);
@@ -107,9 +109,9 @@ SolveOutcome Run(const SolveRequest& request) {
 
 }  // namespace
 
-// The stages end a run early by throwing Refusal or Failure; anything else thrown is a broken promise of the engine
-// and ends the run as Failed too. Running out of memory unwinds the run, which frees what it held, so the few
-// bytes of the outcome's text can then be had.
+// The stages end a run early by throwing Refusal or Failure, and the report's top part by throwing ReportTooLarge;
+// anything else thrown is a broken promise of the engine and ends the run as Failed too. Running out of memory
+// unwinds the run, which frees what it held, so the few bytes of the outcome's text can then be had.
 SolveOutcome Solve(const SolveRequest& request) noexcept {
   try {
     try {

@@ -30,8 +30,7 @@ TEST(Uncut, ReportedResultsCarryTheValueWhereTheCutsMovedIt) {
     std::u16string_view caption;  // empty: no note
   } cases[] = {
       {"2:7 is cut to 0.285 before it is multiplied back", u"2:7=x:7", u"1.995", u"2", u"Utan avkorting: x = 2"},
-      {"a cut root under a root", u"x/3/3=2", u"1.079", u"1.08005973889231",
-       u"Utan avkorting: x = 1.08005973889231"},
+      {"a cut root under a root", u"x/3/3=2", u"1.079", u"1.08005973889231", u"Utan avkorting: x = 1.08005973889231"},
       {"a negative result", u"x=-(2:3)\u00B72", u"-1.332", u"-1.33333333333333",
        u"Utan avkorting: x = -1.33333333333333"},
       {"only the uncut power overflows", u"x=(1.9999\u00B71)/16390", u"2.097E4930", u"",
