@@ -30,6 +30,9 @@ bool WriteOut(std::ostream& out, AnswerBuffer& gathered, bool flush) {
   return static_cast<bool>(out);
 }
 
+// A lead (first 0xD800) or trail (first 0xDC00) surrogate.
+bool IsSurrogate(char16_t unit, char16_t first) { return unit >= first && unit <= first + 0x3FF; }
+
 // The equation as typed and a line of carets under the span, both indented by two blanks:
 //   x=1.2.3+4
 //     ^^^^^
@@ -39,11 +42,10 @@ std::string PointedAt(std::u16string_view typed, const TextSpan& span) {
   std::string carets = "  ";
   std::size_t i = 0;
   while (i < typed.size()) {
-    const bool pair = i + 1 < typed.size() && utf8::internal::is_lead_surrogate(typed[i]) &&
-                      utf8::internal::is_trail_surrogate(typed[i + 1]);
+    const bool pair = i + 1 < typed.size() && IsSurrogate(typed[i], 0xD800) && IsSurrogate(typed[i + 1], 0xDC00);
     const std::size_t units = pair ? 2 : 1;
     const char16_t c = typed[i];
-    if (!pair && (c < 0x20 || (c >= 0x7F && c <= 0x9F) || utf8::internal::is_surrogate(c))) {
+    if (!pair && (c < 0x20 || (c >= 0x7F && c <= 0x9F) || IsSurrogate(c, 0xD800) || IsSurrogate(c, 0xDC00))) {
       shown += u'\uFFFD';
     } else {
       shown += typed.substr(i, units);
